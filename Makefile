@@ -1,0 +1,44 @@
+# Two commands for a fresh Debian 12 machine: `make run` and `make test`.
+BUILD   ?= build
+JOBS    ?= $(shell nproc)
+CMAKE   := cmake
+
+.PHONY: all deps build run test shots bench test-asan clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+$(BUILD)/build.ninja: CMakeLists.txt
+	$(CMAKE) -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: deps $(BUILD)/build.ninja
+	$(CMAKE) --build $(BUILD) -j $(JOBS)
+
+# Starts Velmora 1.0 in run/, creating run/base.mdb from the starter data when it is missing.
+run: build
+	@mkdir -p run
+	@if [ ! -f run/base.mdb ]; then $(BUILD)/data/velmora-newbase run/base.mdb && echo "Created run/base.mdb with the starter data."; fi
+	cd run && ../$(BUILD)/editions/velmora-1.0
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# PNG pictures of every window of every edition, in shots/.
+shots: build
+	@mkdir -p shots
+	QT_QPA_PLATFORM=offscreen $(BUILD)/tests/velmora-shots shots
+
+bench: deps
+	$(CMAKE) -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_BENCH=ON -DVELMORA_BUILD_TESTS=OFF
+	$(CMAKE) --build build-bench -j $(JOBS)
+	cd build-bench/bench && ./velmora-bench
+
+test-asan: deps
+	$(CMAKE) -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON
+	$(CMAKE) --build build-asan -j $(JOBS)
+	cd build-asan && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD) build-bench build-asan shots

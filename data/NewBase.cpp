@@ -1,0 +1,74 @@
+#include "data/NewBase.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+#include "platform/Errors.h"
+
+// Keeps the embedded SQL in the static library even when nothing else references it.
+static void ensureResources() { Q_INIT_RESOURCE(velmora_data); }
+
+namespace data {
+namespace {
+
+QString readResource(const QString& name) {
+    ensureResources();
+    QFile f(QStringLiteral(":/velmora/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        throw platform::IoError(QStringLiteral("Cannot read the built-in script %1.").arg(name));
+    return QString::fromUtf8(f.readAll());
+}
+
+void exec(sqlite3* db, const QString& path, const QString& sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(db));
+        sqlite3_free(err);
+        throw platform::DatabaseError(QStringLiteral("%1: %2").arg(path, msg));
+    }
+}
+
+struct Handle {
+    sqlite3* db = nullptr;
+    ~Handle() { sqlite3_close(db); }
+};
+
+void openFile(Handle& h, const QString& path, int flags) {
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h.db, flags, nullptr) != SQLITE_OK)
+        throw platform::DatabaseError(
+            QStringLiteral("Cannot open %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(h.db))));
+}
+
+}  // namespace
+
+QString schemaSql() { return readResource(QStringLiteral("schema.sql")); }
+QString starterSql() { return readResource(QStringLiteral("starter.sql")); }
+
+void createBase(const QString& path, bool withStarterData) {
+    if (QFileInfo::exists(path))
+        throw platform::IoError(QStringLiteral("%1 already exists; it is left as it is.").arg(path));
+    {
+        Handle h;
+        openFile(h, path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        QString sql = QStringLiteral("BEGIN;\n") + schemaSql();
+        if (withStarterData) sql += starterSql();
+        sql += QStringLiteral("\nCOMMIT;\nPRAGMA journal_mode=WAL;");
+        try {
+            exec(h.db, path, sql);
+        } catch (...) {
+            sqlite3_close(h.db);
+            h.db = nullptr;
+            QFile::remove(path);
+            throw;
+        }
+    }
+}
+
+void runScript(const QString& path, const QString& sql) {
+    Handle h;
+    openFile(h, path, SQLITE_OPEN_READWRITE);
+    exec(h.db, path, sql);
+}
+
+}  // namespace data
