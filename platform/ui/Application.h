@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace platform::ui {
@@ -45,7 +46,11 @@ template <typename Sender, typename Signal, typename Receiver, typename Handler>
 QMetaObject::Connection safeConnect(Sender* sender, Signal signal, Receiver* context, Handler handler) {
     return QObject::connect(sender, signal, context, [handler = std::move(handler)](auto&&... args) mutable {
         try {
-            std::invoke(handler, std::forward<decltype(args)>(args)...);
+            // Like Qt's own connect, a handler may ignore the signal's arguments.
+            if constexpr (std::is_invocable_v<Handler&, decltype(args)...>)
+                std::invoke(handler, std::forward<decltype(args)>(args)...);
+            else
+                std::invoke(handler);
         } catch (...) {
             Application::showException(std::current_exception());
         }

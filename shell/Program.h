@@ -1,0 +1,41 @@
+#pragma once
+// Start-up: the tables, the session and the seven windows, created once in their fixed order and
+// kept until the program ends.
+#include <memory>
+
+#include "editions/Edition.h"
+#include "shell/Session.h"
+
+namespace shell {
+
+class Program {
+public:
+    // Creates everything; the connection opens while the main window is created, the element
+    // reference's two tables while it is created. Throws when the database cannot be opened.
+    explicit Program(const editions::Edition& edition);
+    ~Program();
+
+    Session& session() { return *m_session; }
+    schema::Tables& tables() { return *m_tables; }
+    // Shows the main window, whose FormShow opens all tables.
+    void start();
+
+private:
+    std::unique_ptr<schema::Tables> m_tables;
+    std::unique_ptr<Session> m_session;
+    std::unique_ptr<TForm1> m_form1;
+    std::unique_ptr<TForm2> m_form2;
+    std::unique_ptr<TForm3> m_form3;
+    std::unique_ptr<TForm4> m_form4;
+    std::unique_ptr<TForm5> m_form5;
+    std::unique_ptr<TForm6> m_form6;
+    std::unique_ptr<TF_Converter> m_converter;
+};
+
+// The whole program: application object, start-up, message loop. Returns the exit status.
+int run(int argc, char** argv, const editions::Edition& edition);
+
+// What every program and test sets on the application object.
+void setUpApplication();
+
+}  // namespace shell

@@ -1,0 +1,53 @@
+#include "shell/Unit1.h"
+
+#include <QCloseEvent>
+
+#include "calculator/Unit4.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/WindowGeometry.h"
+#include "references/Unit2.h"
+#include "references/Unit3.h"
+
+using platform::ui::runHandler;
+using platform::ui::safeConnect;
+
+TForm1::TForm1(shell::Session& session, QWidget* parent) : QWidget(parent), m_session(session) {
+    ui.setupUi(this);
+    setObjectName(QStringLiteral("Form1"));
+    setWindowFlags(Qt::Window | Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    setWindowTitle(session.edition.mainCaption());
+    safeConnect(ui.RzButton1, &QPushButton::clicked, this, [this] { RzButton1Click(); });
+    safeConnect(ui.RzButton2, &QPushButton::clicked, this, [this] { RzButton2Click(); });
+    safeConnect(ui.RzButton3, &QPushButton::clicked, this, [this] { RzButton3Click(); });
+    // The tables' connection opens while the main window is created.
+    session.tables.ADOConnection1.setConnected(true);
+}
+
+void TForm1::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!e->spontaneous()) runHandler([this] { FormShow(); });
+}
+
+void TForm1::closeEvent(QCloseEvent* e) {
+    runHandler([this] { FormClose(); });
+    e->accept();
+    // Closing the main window ends the program, whatever else is open.
+    QCoreApplication::quit();
+}
+
+void TForm1::FormShow() {
+    renameMode = 0;
+    m_session.openAll();
+}
+
+void TForm1::FormClose() { m_session.closeAll(); }
+
+void TForm1::openWorkWindow(QWidget* w) {
+    // A layout that cannot be read is reported, but the window opens all the same.
+    runHandler([this] { m_session.readAndApplyLayout(); });
+    platform::ui::showOrRaise(w);
+}
+
+void TForm1::RzButton1Click() { openWorkWindow(m_session.Form2); }
+void TForm1::RzButton2Click() { openWorkWindow(m_session.Form4); }
+void TForm1::RzButton3Click() { openWorkWindow(m_session.Form3); }
