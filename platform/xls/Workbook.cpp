@@ -200,7 +200,7 @@ void sst(Stream& s, const std::vector<const QString*>& strings, quint32 referenc
             s.end();
             s.begin(ContinueId);
         }
-        if (i % perBucket == 0) buckets.push_back({quint32(s.size()), quint16(s.size() - s.recordStart() - 4)});
+        if (i % perBucket == 0) buckets.push_back({quint32(s.size()), quint16(s.size() - s.recordStart())});
         s.u16(quint16(text.size()));
         s.u8(Utf16Flag);
         for (qsizetype done = 0;;) {

@@ -9,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -18,11 +17,13 @@
 #include <variant>
 
 #include "XlsFixtures.h"
+#include "XlsProbe.h"
 #include "platform/Errors.h"
 #include "platform/xls/Workbook.h"
 
 using platform::IoError;
 using platform::xls::Workbook;
+using xls_probe::probe;
 
 namespace {
 
@@ -40,32 +41,6 @@ struct Put {
 using Puts = QList<Put>;
 
 QJsonArray cell(int row, int column, int type, const QJsonValue& value) { return {row, column, type, value}; }
-
-// What xls_probe.py makes of a file; a probe that cannot run reports that as a problem.
-QJsonObject probe(const QString& path) {
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(XLS_PROBE), path});
-    const bool finished = python.waitForFinished(120000);
-    const QJsonObject result = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-    if (!finished || python.exitCode() != 0 || result.isEmpty())
-        return {{QStringLiteral("problems"), QJsonArray{QStringLiteral("probe failed: ") +
-                                                        QString::fromUtf8(python.readAllStandardError())}}};
-    return result;
-}
-
-QString problemsOf(const QJsonObject& report) {
-    QStringList all;
-    for (const QJsonValue& p : report.value(QStringLiteral("problems")).toArray()) all << p.toString();
-    const QString log = report.value(QStringLiteral("xlrdLog")).toString();
-    if (!log.isEmpty()) all << QStringLiteral("xlrd says: ") + log;
-    return all.join(u'\n');
-}
-
-#define VERIFY_CLEAN(report)                                  \
-    do {                                                      \
-        const QString problems_ = problemsOf(report);         \
-        QVERIFY2(problems_.isEmpty(), qPrintable(problems_)); \
-    } while (false)
 
 // Saves the workbook and returns the error message, or an empty string when saving succeeded.
 QString saveError(const Workbook& book, const QString& path) {

@@ -5,8 +5,11 @@
   EXTSST offsets). Anything wrong goes to "problems".
 - xlrd, an independent reader: the cells as it sees them, and whatever it logs while reading.
 
-Usage: /usr/bin/python3 xls_probe.py FILE
+Usage: /usr/bin/python3 xls_probe.py FILE [--container-only]
+With --container-only the stream may hold anything: only the container is checked, and the stream's
+size and MD5 are reported.
 """
+import hashlib
 import io
 import json
 import struct
@@ -276,6 +279,11 @@ def main():
         data = f.read()
     rep = Report()
     stream = read_container(data, rep)
+    if sys.argv[2:] == ["--container-only"]:
+        if stream is not None:
+            rep.facts.update(streamSize=len(stream), streamMd5=hashlib.md5(stream).hexdigest())
+        sys.stdout.write(json.dumps(dict(problems=rep.problems, **rep.facts)))
+        return
     if stream is not None:
         check_biff(stream, rep)
 

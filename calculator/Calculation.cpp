@@ -1,0 +1,279 @@
+#include "calculator/Calculation.h"
+
+#include "calculator/Rounding.h"
+#include "platform/text/NumberText.h"
+
+namespace calc {
+
+using platform::db::Dataset;
+using platform::db::DataSource;
+using platform::db::Transaction;
+
+namespace {
+
+// Runs a multi-row write in one transaction; on failure the database keeps what it had, the
+// tables that were written re-read it, and the error goes on to the caller.
+template <typename Body>
+void atomically(schema::Tables& t, std::initializer_list<Dataset*> written, Body body) {
+    Transaction tx(t.ADOConnection1);
+    try {
+        body();
+        tx.commit();
+    } catch (...) {
+        t.ADOConnection1.rollback();
+        for (Dataset* d : written) {
+            try {
+                if (d->isOpen()) {
+                    d->cancel();
+                    d->refresh();
+                }
+            } catch (...) {
+                // The first error is the one worth showing.
+            }
+        }
+        throw;
+    }
+}
+
+void linkComposition(schema::Tables& t, DataSource& master) {
+    t.T_SOS.setMasterSource(&master);
+    t.T_SOS.setMasterFields(QStringLiteral("id_udobra"));
+    t.T_SOS.setIndexFieldNames(QStringLiteral("id_udobra"));
+    t.T_SOS.close();
+    t.T_SOS.open();
+}
+
+void resetResults(Dataset& targets) {
+    targets.first();
+    while (!targets.eof()) {
+        targets.edit();
+        targets.setValue(QStringLiteral("rachet"), 0.0);
+        targets.post();
+        targets.next();
+    }
+}
+
+// What one line adds to the current crop's target rows, through every composition row of its
+// fertilizer. `skipZeroDose`: the working solution writes nothing for a line without a dose.
+void accumulateLine(schema::Tables& t, double kol, bool skipZeroDose) {
+    Dataset& sos = t.T_SOS;
+    Dataset& targets = t.ADOTable2;
+    const int fElement = sos.fieldIndex(QStringLiteral("id_element"));
+    const int fContent = sos.fieldIndex(QStringLiteral("kol_element"));
+    const int fKof = sos.fieldIndex(QStringLiteral("kof"));
+    const int fPlain = sos.fieldIndex(QStringLiteral("id_el"));
+    const int tEl = targets.fieldIndex(QStringLiteral("id_el"));
+    const int tResult = targets.fieldIndex(QStringLiteral("rachet"));
+    sos.first();
+    while (!sos.eof()) {
+        const qint64 element = Dataset::toInteger(sos.value(fElement));
+        const double content = Dataset::toFloat(sos.value(fContent));
+        const double kof = Dataset::toFloat(sos.value(fKof));
+        const qint64 plain = Dataset::toInteger(sos.value(fPlain));
+        targets.first();
+        while (!targets.eof()) {
+            const qint64 target = Dataset::toInteger(targets.value(tEl));
+            const bool dose = !skipZeroDose || kol != 0;
+            if (element == target && dose) {
+                const double r = Dataset::toFloat(targets.value(tResult));
+                targets.edit();
+                targets.setValue(tResult, r + kol * (content * 10));
+                targets.post();
+            } else if (plain == target && dose) {
+                const double r = Dataset::toFloat(targets.value(tResult));
+                targets.edit();
+                targets.setValue(tResult, r + kof * (kol * (content * 10)));
+                targets.post();
+            }
+            targets.next();
+        }
+        sos.next();
+    }
+}
+
+void goBack(Dataset& crops, const Dataset::Bookmark& b) {
+    if (crops.bookmarkValid(b)) crops.gotoBookmark(b);
+}
+
+}  // namespace
+
+void installCalcFields(schema::Tables& t, const CalculatorState& state) {
+    t.ADOTable2.setCalcFieldsHandler([&state](Dataset& d) {
+        const int s = state.strength;
+        d.setValue(QStringLiteral("vaga_calc"), roundToPlaces(d.asFloat(QStringLiteral("vega")) / 100 * s, 2));
+        d.setValue(QStringLiteral("cvet_calc"), roundToPlaces(d.asFloat(QStringLiteral("cvet")) / 100 * s, 2));
+    });
+    t.T_save_rar.setCalcFieldsHandler([&state](Dataset& d) {
+        d.setValue(QStringLiteral("kol_temp"), d.asFloat(QStringLiteral("kol")) * state.litres);
+    });
+}
+
+void completeTargets(schema::Tables& t) {
+    Dataset& elements = t.T_Element;
+    Dataset& targets = t.ADOTable2;
+    // A crop still being entered has no key: rows added now would belong to no crop.
+    if (t.ADOTable3.isEmpty() || t.ADOTable3.isNull(QStringLiteral("id_kult"))) return;
+    atomically(t, {&targets}, [&] {
+        const int tEl = targets.fieldIndex(QStringLiteral("id_el"));
+        elements.first();
+        while (!elements.eof()) {
+            if (!elements.asBoolean(QStringLiteral("kof"))) {
+                const qint64 id = elements.asInteger(QStringLiteral("id_element"));
+                bool found = false;
+                if (targets.recordCount() != 0) {
+                    targets.first();
+                    while (!targets.eof()) {
+                        if (Dataset::toInteger(targets.value(tEl)) == id) {
+                            found = true;
+                            break;
+                        }
+                        targets.next();
+                    }
+                }
+                if (!found) {
+                    targets.append();
+                    targets.setValue(tEl, qlonglong(id));
+                    targets.post();
+                }
+            }
+            elements.next();
+        }
+    });
+    targets.close();
+    targets.open();
+}
+
+void roundResults(schema::Tables& t) {
+    Dataset& targets = t.ADOTable2;
+    const int tResult = targets.fieldIndex(QStringLiteral("rachet"));
+    targets.first();
+    while (!targets.eof()) {
+        const double v = Dataset::toFloat(targets.value(tResult));
+        targets.edit();
+        targets.setValue(tResult, roundToPlaces(v, 4));
+        targets.post();
+        targets.next();
+    }
+}
+
+void calculate(schema::Tables& t) {
+    const Dataset::Bookmark crop = t.ADOTable3.bookmark();
+    // The dose being typed is the user's own edit: it stays even if the calculation fails.
+    if (t.T_rachet.modified()) t.T_rachet.post();
+    linkComposition(t, t.DS_rachet);
+    atomically(t, {&t.ADOTable2}, [&] {
+        resetResults(t.ADOTable2);
+        Dataset& lines = t.T_rachet;
+        lines.first();
+        while (!lines.eof()) {
+            accumulateLine(t, lines.asFloat(QStringLiteral("kol")), true);
+            lines.next();
+        }
+        roundResults(t);
+    });
+    goBack(t.ADOTable3, crop);
+}
+
+void evaluateSaved(schema::Tables& t) {
+    const Dataset::Bookmark crop = t.ADOTable3.bookmark();
+    linkComposition(t, t.DS_SAVE_RAR);
+    atomically(t, {&t.ADOTable2}, [&] {
+        resetResults(t.ADOTable2);
+        Dataset& lines = t.T_save_rar;
+        lines.first();
+        while (!lines.eof()) {
+            accumulateLine(t, lines.asFloat(QStringLiteral("kol")), false);
+            lines.next();
+        }
+        roundResults(t);
+    });
+    goBack(t.ADOTable3, crop);
+}
+
+void addFertilizer(schema::Tables& t) {
+    // An empty fertilizer list has nothing to add.
+    if (t.T_Udobra.isEmpty() || t.T_Udobra.isNull(QStringLiteral("id_udobra"))) return;
+    Dataset& lines = t.T_rachet;
+    const qint64 key = t.T_Udobra.asInteger(QStringLiteral("id_udobra"));
+    lines.setFilter(QStringLiteral("id_udobra=") + QString::number(key));
+    lines.setFiltered(true);
+    if (lines.recordCount() != 1) {
+        lines.setFiltered(false);
+        lines.append();
+        lines.setValue(QStringLiteral("id_udobra"), qlonglong(key));
+        lines.post();
+    }
+    lines.setFiltered(false);
+    lines.close();
+    lines.open();
+}
+
+void removeLine(schema::Tables& t) {
+    if (!t.T_rachet.eof()) t.T_rachet.remove();
+}
+
+void clearSolution(schema::Tables& t) {
+    Dataset& lines = t.T_rachet;
+    atomically(t, {&lines}, [&] {
+        lines.first();
+        while (!lines.eof()) lines.remove();
+    });
+    lines.close();
+    lines.open();
+}
+
+bool saveSolution(schema::Tables& t, const QString& name) {
+    if (name.isEmpty()) return false;
+    // Without a crop the header would belong to nothing and never be shown.
+    if (t.ADOTable3.isEmpty() || t.ADOTable3.isNull(QStringLiteral("id_kult"))) return false;
+    Dataset& headers = t.T_HEAD_RAR;
+    Dataset& saved = t.T_save_rar;
+    Dataset& lines = t.T_rachet;
+    if (lines.modified()) lines.post();
+    atomically(t, {&headers, &saved}, [&] {
+        headers.append();
+        headers.setValue(QStringLiteral("name_rar"), name);
+        headers.post();
+        const qint64 header = headers.asInteger(QStringLiteral("id_head_rar"));
+        lines.first();
+        while (!lines.eof()) {
+            saved.append();
+            saved.setValue(QStringLiteral("id_head_rar"), qlonglong(header));
+            saved.setValue(QStringLiteral("id_udobra"), lines.value(QStringLiteral("id_udobra")));
+            saved.setValue(QStringLiteral("kol"), lines.asFloat(QStringLiteral("kol")));
+            saved.post();
+            lines.next();
+        }
+    });
+    return true;
+}
+
+void renameSolution(schema::Tables& t, const QString& name) {
+    Dataset& headers = t.T_HEAD_RAR;
+    if (headers.isEmpty() && (t.ADOTable3.isEmpty() || t.ADOTable3.isNull(QStringLiteral("id_kult")))) return;
+    headers.edit();
+    try {
+        headers.setValue(QStringLiteral("name_rar"), name);
+        headers.post();
+    } catch (...) {
+        headers.cancel();
+        throw;
+    }
+}
+
+void addSavedLine(schema::Tables& t) {
+    if (t.T_HEAD_RAR.isEmpty() || t.T_HEAD_RAR.isNull(QStringLiteral("id_head_rar"))) return;
+    if (t.T_Udobra.isEmpty() || t.T_Udobra.isNull(QStringLiteral("id_udobra"))) return;
+    Dataset& saved = t.T_save_rar;
+    saved.append();
+    saved.setValue(QStringLiteral("id_udobra"), t.T_Udobra.value(QStringLiteral("id_udobra")));
+    saved.post();
+    saved.close();
+    saved.open();
+}
+
+QString litresCaption(double litres) {
+    return QStringLiteral("Кол-во, г/") + platform::text::formatGeneral(litres) + QStringLiteral(" л.");
+}
+
+}  // namespace calc

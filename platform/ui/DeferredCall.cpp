@@ -1,0 +1,18 @@
+#include "platform/ui/DeferredCall.h"
+
+#include <QCoreApplication>
+
+#include "platform/ui/Application.h"
+
+namespace platform::ui {
+
+void showExceptionLater(std::exception_ptr error) {
+    QObject* app = QCoreApplication::instance();
+    if (!app) {
+        Application::showException(error);
+        return;
+    }
+    QMetaObject::invokeMethod(app, [error] { Application::showException(error); }, Qt::QueuedConnection);
+}
+
+}  // namespace platform::ui
