@@ -1,16 +1,380 @@
 #include "calculator/Unit4.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QLayout>
+#include <QMenu>
 
+#include "calculator/Unit5.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/GridWorkbook.h"
+#include "platform/ui/Splitter.h"
 #include "platform/ui/WindowGeometry.h"
+#include "shell/Unit1.h"
 
-TForm4::TForm4(shell::Session& session, QWidget* parent) : QWidget(parent), m_session(session) {
+using platform::ui::BusyCursor;
+using platform::ui::DBNavigator;
+using platform::ui::GridColumn;
+using platform::ui::safeConnect;
+using platform::ui::SortMark;
+
+namespace {
+
+const QColor kAqua(0, 255, 255);
+const QColor kMoneyGreen(192, 220, 192);
+const QColor kPeach(240, 202, 166);
+const QColor kPhBlue(240, 251, 255);
+
+GridColumn column(const QString& name, const QString& field, const QString& caption, int width,
+                  QColor color = QColor()) {
+    GridColumn c;
+    c.name = name;
+    c.field = field;
+    c.caption = caption;
+    c.width = width;
+    c.color = color;
+    return c;
+}
+
+GridColumn spin(GridColumn c, double max, double step, double min = 0) {
+    c.editor = GridColumn::Editor::Spin;
+    c.minimum = min;
+    c.maximum = max;
+    c.step = step;
+    c.decimals = 2;
+    return c;
+}
+
+GridColumn hidden(GridColumn c) {
+    c.visible = false;
+    return c;
+}
+
+QString mixingOrderHint() {
+    const char* lines[] = {"Для того, чтобы ничего не выпадало в осадок, всегда ",
+                           "смешивайте компоненты строго в следующей ",
+                           "последовательности: ",
+                           "-------------------------- ",
+                           "1. Кальциевая селитра ",
+                           "2. Монофосфат калия ",
+                           "3. Комплексное удобрение ",
+                           "4. Сульфат калия ",
+                           "5. Сульфат магния ",
+                           "-------------------------- ",
+                           "1. Аммиачная селитра ",
+                           "2. Калиевая селитра ",
+                           "3. Монофосфат калия ",
+                           "4. Кальциевая селитра ",
+                           "5. Микро ",
+                           "6. Сульфат магния"};
+    QStringList out;
+    for (const char* l : lines) out << QString::fromUtf8(l);
+    return out.join(QChar(13));
+}
+
+}  // namespace
+
+TForm4::TForm4(shell::Session& session, QWidget* parent)
+    : QWidget(parent), m_session(session), m_t(session.tables) {
+    ui.setupUi(this);
     setObjectName(QStringLiteral("Form4"));
     setWindowFlag(Qt::Window);
-    setWindowTitle(QStringLiteral("Калькулятор"));
+    // The user may make the window smaller than its contents want; the split panels give way.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
     platform::ui::setOuterSize(this, 936, 738);
     platform::ui::centerOnScreen(this);
+
+    calc::installCalcFields(m_t, m_state);
+    setUpGrids();
+
+    // Split panels: bar widths and the designed positions.
+    const int bars[] = {0, 7, 7, 6, 6, 6};
+    const int positions[] = {0, 577, 355, 258, 307, 416};
+    for (int i = 1; i <= 5; ++i) {
+        splitter(i)->setHandleWidth(bars[i]);
+        splitter(i)->setPosition(positions[i]);
+    }
+
+    ui.Label4->setVisible(session.edition.strengthLabels);
+    ui.Label3->setVisible(session.edition.strengthLabels);
+    ui.Panel11->setToolTip(mixingOrderHint());
+    ui.RxSpinEdit1->setLocale(QLocale());
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    N1 = PopupMenu1->addAction(QStringLiteral("изменить название"));
+    N1->setObjectName(QStringLiteral("N1"));
+    N5 = PopupMenu1->addAction(QStringLiteral("удалить р-р"));
+    N5->setObjectName(QStringLiteral("N5"));
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    N2 = PopupMenu2->addAction(QStringLiteral("Добавить удобрение"));
+    N2->setObjectName(QStringLiteral("N2"));
+    N3 = PopupMenu2->addAction(QStringLiteral("Удалить удобрение"));
+    N3->setObjectName(QStringLiteral("N3"));
+    N4 = PopupMenu2->addAction(QStringLiteral("Рассчитать"));
+    N4->setObjectName(QStringLiteral("N4"));
+    EXCEL1 = PopupMenu2->addAction(QStringLiteral("Выгрузить в EXCEL"));
+    EXCEL1->setObjectName(QStringLiteral("EXCEL1"));
+    ui.dxDBGrid5->setContextMenuPolicy(Qt::CustomContextMenu);
+    ui.dxDBGrid4->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui.dxDBGrid5, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu1->popup(ui.dxDBGrid5->viewport()->mapToGlobal(p)); });
+    connect(ui.dxDBGrid4, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu2->popup(ui.dxDBGrid4->viewport()->mapToGlobal(p)); });
+
+    connectHandlers();
+}
+
+void TForm4::setUpGrids() {
+    auto& t = m_t;
+    const QColor tooltip = palette().color(QPalette::ToolTipBase);
+
+    // Fertilizer list: the fertilizer reference's own query.
+    ui.dxDBGrid1->setDataSource(&t.DS_UDobRA);
+    ui.dxDBGrid1->setColumns({column(QStringLiteral("dxDBGrid1name_udobra"), QStringLiteral("name_udobra"),
+                                     QStringLiteral("Названия"), 245)});
+    ui.dxDBGrid1->setEditingEnabled(false);
+    ui.dxDBGrid1->setScrollBars(platform::ui::ScrollBars::Vertical);
+    ui.dxDBGrid1->setProportionalWidths(true);
+    ui.dxDBGrid1->setSortMark(0, SortMark::Down);
+
+    // Working solution.
+    ui.dxDBGrid2->setDataSource(&t.DS_rachet);
+    ui.dxDBGrid2->setColumns({column(QStringLiteral("dxDBGrid2name"), QStringLiteral("name"),
+                                     QStringLiteral("Название удобрения"), 140),
+                              spin(column(QStringLiteral("dxDBGrid2kol"), QStringLiteral("kol"),
+                                          QStringLiteral("Кол-во г/л."), 62, kAqua),
+                                   10000, 0.01)});
+    ui.dxDBGrid2->setScrollBars(platform::ui::ScrollBars::None);
+
+    // Concentrations: the crop's targets, results and the strength columns.
+    ui.dxDBGrid3->setDataSource(&t.DataSource2);
+    GridColumn element = column(QStringLiteral("dxDBGrid3name_el"), QStringLiteral("name_el"),
+                                QStringLiteral("Элемент"), 52);
+    element.editor = GridColumn::Editor::Lookup;
+    GridColumn result = column(QStringLiteral("dxDBGrid3rachet"), QStringLiteral("rachet"), QStringLiteral("Расчёт"),
+                               55, kAqua);
+    GridColumn vegaCalc = column(QStringLiteral("dxDBGrid3vaga_calc"), QStringLiteral("vaga_calc"),
+                                 QStringLiteral("В100%"), 55, kMoneyGreen);
+    vegaCalc.readOnly = true;
+    GridColumn cvetCalc = column(QStringLiteral("dxDBGrid3cvet_calc"), QStringLiteral("cvet_calc"),
+                                 QStringLiteral("Ц100%"), 52, kPeach);
+    cvetCalc.readOnly = true;
+    ui.dxDBGrid3->setColumns(
+        {hidden(column(QStringLiteral("dxDBGrid3id_konc"), QStringLiteral("id_konc"), QStringLiteral("id_konc"), 40)),
+         element,
+         spin(column(QStringLiteral("dxDBGrid3vega"), QStringLiteral("vega"), QStringLiteral("Вега"), 55, kMoneyGreen),
+              1e9, 1, -1e9),
+         spin(column(QStringLiteral("dxDBGrid3cvet"), QStringLiteral("cvet"), QStringLiteral("Цвет"), 55, kPeach), 1e9,
+              1, -1e9),
+         result, vegaCalc, cvetCalc,
+         hidden(column(QStringLiteral("dxDBGrid3id_kult"), QStringLiteral("id_kult"), QStringLiteral("id_kult"), 40)),
+         hidden(column(QStringLiteral("dxDBGrid3id_el"), QStringLiteral("id_el"), QStringLiteral("id_el"), 40))});
+    ui.dxDBGrid3->setScrollBars(platform::ui::ScrollBars::Vertical);
+    ui.dxDBGrid3->setKeyboardInsertDelete(true);
+
+    // Crops.
+    ui.dxDBGrid6->setDataSource(&t.DataSource3);
+    ui.dxDBGrid6->setColumns(
+        {hidden(column(QStringLiteral("dxDBGrid6id_kult"), QStringLiteral("id_kult"), QStringLiteral("id_kult"), 40)),
+         column(QStringLiteral("dxDBGrid6name_kult"), QStringLiteral("name_kult"), QStringLiteral("Название"), 217),
+         column(QStringLiteral("dxDBGrid6ph"), QStringLiteral("ph"), QStringLiteral("ph"), 54, kPhBlue)});
+    ui.dxDBGrid6->setBackgroundColor(tooltip);
+    ui.dxDBGrid6->setKeyboardInsertDelete(true);
+    ui.DBNavigator1->setDataSource(&t.DataSource3);
+    ui.DBNavigator1->setButtons({DBNavigator::Button::Insert});
+    ui.DBNavigator2->setDataSource(&t.DataSource3);
+    ui.DBNavigator2->setButtons({DBNavigator::Button::Delete});
+    ui.DBNavigator3->setDataSource(&t.DataSource3);
+    ui.DBNavigator3->setButtons({DBNavigator::Button::Post});
+    for (auto* n : {ui.DBNavigator1, ui.DBNavigator2, ui.DBNavigator3}) n->setFixedSize(40, 25);
+
+    // Saved solutions: names and lines.
+    ui.dxDBGrid5->setDataSource(&t.DS_HEAD_RAR);
+    ui.dxDBGrid5->setColumns({column(QStringLiteral("dxDBGrid5name_rar"), QStringLiteral("name_rar"),
+                                     QStringLiteral("Имя раствора"), 90)});
+    ui.dxDBGrid5->setBackgroundColor(tooltip);
+    ui.dxDBGrid5->setKeyboardInsertDelete(true);
+    if (m_session.edition.sortSavedNames) ui.dxDBGrid5->setSortMark(0, SortMark::Down);
+    ui.dxDBGrid4->setDataSource(&t.DS_SAVE_RAR);
+    GridColumn perLitres = column(QStringLiteral("dxDBGrid4Column3"), QStringLiteral("kol_temp"),
+                                  QStringLiteral("Кол-во г/1л."), 70);
+    perLitres.readOnly = true;
+    GridColumn savedName = column(QStringLiteral("dxDBGrid4Column2"), QStringLiteral("name"), QStringLiteral("Название"), 155);
+    savedName.readOnly = true;
+    ui.dxDBGrid4->setColumns({savedName,
+                              spin(column(QStringLiteral("dxDBGrid4kol"), QStringLiteral("kol"),
+                                          QStringLiteral("Кол-во г/л."), 63),
+                                   100, 0.01),
+                              perLitres});
+    ui.dxDBGrid4->setBackgroundColor(tooltip);
+    ui.dxDBGrid4->setKeyboardInsertDelete(true);
+}
+
+void TForm4::connectHandlers() {
+    auto& t = m_t;
+    safeConnect(ui.Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+    safeConnect(ui.dxDBGrid1, &platform::ui::DBGrid::headerClicked, this, [this] { dxDBGrid1ColumnClick(); });
+    safeConnect(ui.dxDBGrid1, &platform::ui::DBGrid::doubleClicked, this, [this] { Button1Click(); });
+    safeConnect(ui.Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    safeConnect(ui.Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    safeConnect(ui.dxDBGrid2, &platform::ui::DBGrid::doubleClicked, this, [this] { Button2Click(); });
+    safeConnect(ui.Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    safeConnect(ui.dxDBGrid2, &platform::ui::DBGrid::clicked, this, [this] { dxDBGrid2Click(); });
+    safeConnect(ui.Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    safeConnect(ui.Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    safeConnect(ui.dxDBGrid6, &platform::ui::DBGrid::clicked, this, [this] { dxDBGrid6Click(); });
+    safeConnect(&t.ADOTable3, &platform::db::Dataset::afterPost, this, [this] { ADOTable3AfterPost(); });
+    safeConnect(ui.RxSlider1, &QSlider::valueChanged, this, [this] { RxSlider1Change(); });
+    safeConnect(ui.dxDBGrid5, &platform::ui::DBGrid::clicked, this, [this] { dxDBGrid5Click(); });
+    safeConnect(ui.dxDBGrid5, &platform::ui::DBGrid::keyReleased, this, [this] { dxDBGrid5KeyUp(); });
+    safeConnect(ui.dxDBGrid5, &platform::ui::DBGrid::headerClicked, this, [this] { dxDBGrid5ColumnClick(); });
+    safeConnect(N1, &QAction::triggered, this, [this] { N1Click(); });
+    safeConnect(N5, &QAction::triggered, this, [this] { N5Click(); });
+    safeConnect(N2, &QAction::triggered, this, [this] { N2Click(); });
+    safeConnect(N3, &QAction::triggered, this, [this] { N3Click(); });
+    safeConnect(N4, &QAction::triggered, this, [this] { N4Click(); });
+    safeConnect(EXCEL1, &QAction::triggered, this, [this] { EXCEL1Click(); });
+    safeConnect(ui.RxSpinEdit1, &QDoubleSpinBox::valueChanged, this, [this] { RxSpinEdit1Change(); });
+}
+
+platform::ui::Splitter* TForm4::splitter(int index) const {
+    switch (index) {
+        case 1: return ui.RzSplitter1;
+        case 2: return ui.RzSplitter2;
+        case 3: return ui.RzSplitter3;
+        case 4: return ui.RzSplitter4;
+        case 5: return ui.RzSplitter5;
+    }
+    return nullptr;
+}
+
+int TForm4::splitterPosition(int index) const {
+    auto* s = splitter(index);
+    return s ? s->position() : 0;
+}
+
+void TForm4::setSplitterPosition(int index, int position) {
+    if (auto* s = splitter(index)) s->setPosition(position);
+}
+
+void TForm4::setFertilizerCount(const QString& text) { ui.Label6->setText(text); }
+
+// --- fertilizer list and working solution ---------------------------------------------------
+
+void TForm4::Edit1Change() {
+    const QString text = ui.Edit1->text();
+    if (text.isEmpty()) {
+        m_t.T_Udobra.setFiltered(false);
+        return;
+    }
+    m_t.T_Udobra.setFilter(QStringLiteral("name_udobra like %") + text + QStringLiteral("%"));
+    m_t.T_Udobra.setFiltered(true);
+}
+
+void TForm4::dxDBGrid1ColumnClick() {
+    if (ui.dxDBGrid1->sortMark(0) == SortMark::Down) {
+        ui.dxDBGrid1->setSortMark(0, SortMark::Up);
+        m_t.T_Udobra.setSort(QStringLiteral("name_udobra DESC"));
+    } else {
+        ui.dxDBGrid1->setSortMark(0, SortMark::Down);
+        m_t.T_Udobra.setSort(QStringLiteral("name_udobra ASC"));
+    }
+}
+
+void TForm4::Button1Click() { calc::addFertilizer(m_t); }
+void TForm4::Button2Click() { calc::removeLine(m_t); }
+
+void TForm4::Button3Click() {
+    BusyCursor busy;
+    calc::clearSolution(m_t);
+}
+
+void TForm4::dxDBGrid2Click() {
+    if (m_t.T_rachet.modified()) m_t.T_rachet.post();
+}
+
+void TForm4::Button4Click() {
+    BusyCursor busy;
+    calc::calculate(m_t);
+}
+
+// --- crops, targets and strength ------------------------------------------------------------
+
+void TForm4::dxDBGrid6Click() {
+    BusyCursor busy;
+    calc::completeTargets(m_t);
+}
+
+void TForm4::ADOTable3AfterPost() {
+    BusyCursor busy;
+    calc::completeTargets(m_t);
+}
+
+void TForm4::RxSlider1Change() {
+    const QString n = QString::number(10 * ui.RxSlider1->value());
+    ui.dxDBGrid3->setColumnCaption(QStringLiteral("dxDBGrid3vaga_calc"), QStringLiteral("В") + n + QStringLiteral("%"));
+    ui.dxDBGrid3->setColumnCaption(QStringLiteral("dxDBGrid3cvet_calc"), QStringLiteral("Ц") + n + QStringLiteral("%"));
+    if (m_session.edition.strengthLabels)
+        ui.Label4->setText(n);
+    else
+        ui.GroupBox8->setTitle(QStringLiteral("Концентрация ") + n + QStringLiteral(" %"));
+    m_state.strength = m_session.edition.strengthLabels ? ui.Label4->text().toInt() : 10 * ui.RxSlider1->value();
+    if (m_t.ADOTable2.isOpen()) m_t.ADOTable2.refresh();
+}
+
+// --- saved solutions ------------------------------------------------------------------------
+
+void TForm4::Button5Click() {
+    m_session.Form1->renameMode = 0;
+    platform::ui::showOrRaise(m_session.Form5);
+}
+
+void TForm4::dxDBGrid5Click() {
+    BusyCursor busy;
+    calc::evaluateSaved(m_t);
+}
+
+void TForm4::dxDBGrid5KeyUp() { dxDBGrid5Click(); }
+
+void TForm4::dxDBGrid5ColumnClick() {
+    if (!m_session.edition.sortSavedNames) return;
+    if (ui.dxDBGrid5->sortMark(0) == SortMark::Down) {
+        ui.dxDBGrid5->setSortMark(0, SortMark::Up);
+        m_t.T_HEAD_RAR.setSort(QStringLiteral("name_rar DESC"));
+    } else {
+        ui.dxDBGrid5->setSortMark(0, SortMark::Down);
+        m_t.T_HEAD_RAR.setSort(QStringLiteral("name_rar ASC"));
+    }
+}
+
+void TForm4::N1Click() {
+    m_session.Form1->renameMode = 1;
+    platform::ui::showOrRaise(m_session.Form5);
+    m_session.Form5->ui.Edit1->setText(m_t.T_HEAD_RAR.asString(QStringLiteral("name_rar")));
+}
+
+void TForm4::N5Click() { m_t.T_HEAD_RAR.remove(); }
+void TForm4::N2Click() { calc::addSavedLine(m_t); }
+void TForm4::N3Click() { m_t.T_save_rar.remove(); }
+void TForm4::N4Click() { dxDBGrid5Click(); }
+
+void TForm4::EXCEL1Click() {
+    {
+        BusyCursor busy;
+        platform::ui::exportGrid(*ui.dxDBGrid4, QStringLiteral("Состав р-ра.xls"));
+        platform::ui::exportGrid(*ui.dxDBGrid3, QStringLiteral("Концентрация р-ра.xls"));
+    }
+    platform::ui::Application::messageBox(QStringLiteral("Выгруженно."), QStringLiteral("Инфо"), QMessageBox::Ok);
+}
+
+void TForm4::RxSpinEdit1Change() {
+    m_state.litres = ui.RxSpinEdit1->value();
+    ui.dxDBGrid4->setColumnCaption(QStringLiteral("dxDBGrid4Column3"), calc::litresCaption(m_state.litres));
+    m_t.T_save_rar.close();
+    m_t.T_save_rar.open();
 }
 
 void TForm4::FormClose() { m_session.connectionCycle(); }

@@ -1,19 +1,70 @@
 #pragma once
+// The calculator: the fertilizer list, the working solution and its calculation, the crop's
+// targets with the strength slider, and the saved solutions with their export.
 #include <QWidget>
 
+#include "calculator/Calculation.h"
+#include "platform/ui/DBGrid.h"
 #include "shell/Session.h"
+#include "ui_Unit4.h"
+
+class QMenu;
+class QAction;
 
 class TForm4 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm4(shell::Session& session, QWidget* parent = nullptr);
-    int splitterPosition(int index) const { return m_split[index]; }
-    void setSplitterPosition(int index, int p) { m_split[index] = p; }
+
+    Ui::TForm4 ui;
+    QMenu* PopupMenu1 = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* N5 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* N3 = nullptr;
+    QAction* N4 = nullptr;
+    QAction* EXCEL1 = nullptr;
+
+    // The count of the fertilizer list, kept by the fertilizer reference.
+    void setFertilizerCount(const QString& text);
+    // Bar positions of RzSplitter1 .. RzSplitter5, for the layout file.
+    int splitterPosition(int index) const;
+    void setSplitterPosition(int index, int position);
+    const calc::CalculatorState& state() const { return m_state; }
+
+    void Edit1Change();
+    void dxDBGrid1ColumnClick();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void dxDBGrid2Click();
+    void Button4Click();
+    void Button5Click();
+    void dxDBGrid6Click();
+    void ADOTable3AfterPost();
+    void RxSlider1Change();
+    void dxDBGrid5Click();
+    void dxDBGrid5KeyUp();
+    void dxDBGrid5ColumnClick();
+    void N1Click();
+    void N5Click();
+    void N2Click();
+    void N3Click();
+    void N4Click();
+    void EXCEL1Click();
+    void RxSpinEdit1Change();
     void FormClose();
-    int m_split[6] = {0, 577, 355, 258, 307, 416};
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void setUpGrids();
+    void connectHandlers();
+    platform::ui::Splitter* splitter(int index) const;
+
     shell::Session& m_session;
+    schema::Tables& m_t;
+    calc::CalculatorState m_state;
 };

@@ -1,16 +1,24 @@
 #pragma once
+// The concentration converter: an amount per volume (mg, g or ml per litre or cubic decimetre)
+// as the percentage a fertilizer's composition takes. It touches no table; closing only hides it.
 #include <QWidget>
 
 #include "shell/Session.h"
+#include "ui_U_converter.h"
 
 class TF_Converter : public QWidget {
     Q_OBJECT
 public:
     explicit TF_Converter(shell::Session& session, QWidget* parent = nullptr);
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
+    Ui::TF_Converter ui;
+
+    void Edit1Change();
+    void ComboBox1Change();
 
 private:
-    shell::Session& m_session;
+    // Writes the percentage into Label4; `emptyText` is what an empty amount shows.
+    void convert(const QString& emptyText);
+    // The item whose text the box shows, -1 when the typed text is no item's.
+    int selectedUnit() const;
 };

@@ -1,16 +1,38 @@
 #include "references/Unit6.h"
 
-#include <QCloseEvent>
-
 #include "platform/ui/Application.h"
 #include "platform/ui/WindowGeometry.h"
 
-TForm6::TForm6(shell::Session& session, QWidget* parent) : QWidget(parent), m_session(session) {
-    setObjectName(QStringLiteral("Form6"));
-    setWindowFlag(Qt::Window);
-    setWindowTitle(QStringLiteral("Спарвочник коэффициентов"));
-    platform::ui::setOuterSize(this, 302, 405);
+using platform::ui::GridColumn;
+
+TForm6::TForm6(shell::Session& session, QWidget* parent) : QWidget(parent) {
+    ui.setupUi(this);
+    // A fixed dialog: single border, close box only.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(302, 405);
+
+    schema::Tables& t = session.tables;
+    GridColumn name{QStringLiteral("dxDBGrid1name_kof"), QStringLiteral("name_kof"),
+                    QStringLiteral("Название коэффициента"), 115};
+    GridColumn factor{QStringLiteral("dxDBGrid1kof"), QStringLiteral("kof"), QStringLiteral("Значение коэффц."), 49};
+    factor.editor = GridColumn::Editor::Spin;
+    factor.step = 0.01;  // minimum == maximum: no bounds
+    ui.dxDBGrid1->setColumns({name, factor});
+    ui.dxDBGrid1->setDataSource(&t.DS_KOF);
+
+    // Only plain elements can be what a coefficient converts to: DS_EL lists them.
+    ui.DBLookupComboBox1->setDataSource(&t.DS_KOF);
+    ui.DBLookupComboBox1->setDataField(QStringLiteral("id_element"));
+    ui.DBLookupComboBox1->setListSource(&t.DS_EL);
+    ui.DBLookupComboBox1->setKeyField(QStringLiteral("id_element"));
+    ui.DBLookupComboBox1->setListField(QStringLiteral("Smallname_element"));
+
+    ui.DBNavigator1->setDataSource(&t.DS_KOF);
+
+    platform::ui::safeConnect(ui.Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+
     platform::ui::centerOnScreen(this);
 }
 
-void TForm6::closeEvent(QCloseEvent* e) { e->accept(); }
+void TForm6::Button1Click() { close(); }

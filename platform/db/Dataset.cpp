@@ -596,9 +596,10 @@ void Dataset::setFilter(const QString& text) {
     m_filter = std::move(parsed);
     if (isOpen() && m_filtered) {
         rebuildView();
-        setCurrent(m_view.empty() ? -1 : 0, Change::Rows);
+        // Flags before notifying: a detail that follows may throw.
         m_bof = true;
         m_eof = m_view.empty();
+        setCurrent(m_view.empty() ? -1 : 0, Change::Rows);
     }
 }
 
@@ -608,9 +609,9 @@ void Dataset::setFiltered(bool on) {
     m_filtered = on;
     if (isOpen()) {
         rebuildView();
-        setCurrent(m_view.empty() ? -1 : 0, Change::Rows);
         m_bof = true;
         m_eof = m_view.empty();
+        setCurrent(m_view.empty() ? -1 : 0, Change::Rows);
     }
 }
 
@@ -627,8 +628,13 @@ void Dataset::setSort(const QString& text) {
         rebuildView();
         throw;
     }
-    // The current row stays current; it just stands elsewhere.
+    // The current row stays current; it just stands elsewhere. A row posted outside the filter or
+    // the master's key is not taken back into the view: then the first row, as after first().
     auto it = std::find(m_view.begin(), m_view.end(), row);
+    if (it == m_view.end()) {
+        m_bof = true;
+        m_eof = m_view.empty();
+    }
     setCurrent(it == m_view.end() ? (m_view.empty() ? -1 : 0) : int(it - m_view.begin()), Change::Rows);
 }
 
@@ -1046,6 +1052,11 @@ void Dataset::writeUpdate() {
     sqlite3_reset(m_updateStmt);
     sqlite3_clear_bindings(m_updateStmt);
     if (rc != SQLITE_DONE) m_connection.fail(QStringLiteral("Cannot change a row of %1").arg(m_table));
+    // Deleted since it was read (elsewhere, or by a trigger): the change would be lost unseen.
+    if (sqlite3_changes(db) == 0)
+        throw DatabaseError(QStringLiteral("%1: the row to change is no longer in the table %2; it was deleted "
+                                           "after it was read.")
+                                .arg(name(), m_table));
 }
 
 void Dataset::post() {

@@ -87,6 +87,7 @@ protected:
 
 private:
     void syncIfPending();
+    void applyPending();
     void applyCurrent();
     void applyColumnLayout();
     void applyWidths();

@@ -207,6 +207,18 @@ QVariant DatasetModel::fromEditor(const FieldDef& def, const QVariant& value) co
     }
 }
 
+void DatasetModel::beginEdit(const QModelIndex& index) {
+    try {
+        if (!index.isValid() || index.row() >= m_rows || !canEdit(index.column())) return;
+        Dataset* ds = m_dataset;
+        if (ds->state() == Dataset::State::Edit || ds->state() == Dataset::State::Insert) return;
+        if (ds->recNo() != index.row()) ds->moveTo(index.row());
+        ds->edit();
+    } catch (...) {
+        showExceptionLater(std::current_exception());
+    }
+}
+
 bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     try {
         if (!index.isValid() || index.row() >= m_rows || index.column() >= int(m_columns.size())) return false;

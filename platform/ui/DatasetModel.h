@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QPointer>
+#include <utility>
 #include <vector>
 
 #include "platform/db/DataSource.h"
@@ -14,6 +15,10 @@ namespace platform::ui {
 
 struct GridColumn {
     enum class Editor { Text, Spin, Check, Lookup };
+
+    GridColumn() = default;
+    GridColumn(QString name, QString field, QString caption, int width = 64, QColor color = {})
+        : name(std::move(name)), field(std::move(field)), caption(std::move(caption)), width(width), color(color) {}
 
     QString name;     // e.g. "dxDBGrid1name_udobra"
     QString field;    // field of the dataset
@@ -75,6 +80,9 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Puts the cell's row into edit mode (moving to it first), as typing into a cell does before
+    // its value is written; navigators then offer to post. Failures are reported, never thrown.
+    void beginEdit(const QModelIndex& index);
     // Edits the dataset's row (moving to it first); failures are reported, never thrown.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 

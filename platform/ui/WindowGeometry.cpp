@@ -6,18 +6,31 @@
 namespace platform::ui {
 
 QSize frameExtra(const QWidget* w) {
-    if (!w->isVisible()) return {};
-    return w->frameGeometry().size() - w->geometry().size();
+    if (!w->isVisible()) return {0, 0};
+    const QSize extra = w->frameGeometry().size() - w->geometry().size();
+    return {qMax(0, extra.width()), qMax(0, extra.height())};
 }
+
+namespace {
+
+// Resizing a maximized window would restore it: the size becomes its normal size and the window
+// stays maximized.
+void resizeKeepingState(QWidget* w, int width, int height) {
+    const Qt::WindowStates state = w->windowState();
+    w->resize(qMax(1, width), qMax(1, height));
+    if (state & Qt::WindowMaximized && !(w->windowState() & Qt::WindowMaximized)) w->setWindowState(state);
+}
+
+}  // namespace
 
 int outerWidth(const QWidget* w) { return w->width() + frameExtra(w).width(); }
 int outerHeight(const QWidget* w) { return w->height() + frameExtra(w).height(); }
 
-void setOuterWidth(QWidget* w, int width) { w->resize(qMax(1, width - frameExtra(w).width()), w->height()); }
-void setOuterHeight(QWidget* w, int height) { w->resize(w->width(), qMax(1, height - frameExtra(w).height())); }
+void setOuterWidth(QWidget* w, int width) { resizeKeepingState(w, width - frameExtra(w).width(), w->height()); }
+void setOuterHeight(QWidget* w, int height) { resizeKeepingState(w, w->width(), height - frameExtra(w).height()); }
 void setOuterSize(QWidget* w, int width, int height) {
     const QSize extra = frameExtra(w);
-    w->resize(qMax(1, width - extra.width()), qMax(1, height - extra.height()));
+    resizeKeepingState(w, width - extra.width(), height - extra.height());
 }
 
 void centerOnScreen(QWidget* w) {

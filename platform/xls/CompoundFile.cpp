@@ -1,7 +1,8 @@
 #include "platform/xls/CompoundFile.h"
 
 #include <QtEndian>
-#include <cstdint>
+#include <algorithm>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 

@@ -112,7 +112,7 @@ void globalsPreamble(Stream& s) {
     for (quint16 v : {0x0000, 0x0000, 0x4000, 0x2000, 0x0038, 0, 0, 1, 0x0258}) s.u16(v);
     s.end();
 
-    // Font index 4 is never used by readers, so five records give fonts 0..3 and 5.
+    // Font index 4 does not exist in this format: five records are fonts 0-3 and 5.
     const QString face = QStringLiteral("Arial");
     for (int i = 0; i < 5; ++i) {
         s.begin(FontId);
@@ -141,7 +141,7 @@ void globalsPreamble(Stream& s) {
         s.u8(0x20);                       // general horizontal alignment, bottom vertical
         s.u8(0);                          // no rotation
         s.u8(0);                          // no indent
-        s.u8(style && i > 0 ? 0xF4 : 0);  // which attributes the XF leaves to its parent
+        s.u8(style && i > 0 ? 0xF4 : 0);  // attribute groups as Excel marks them in built-in styles
         s.u32(0);                         // no borders
         s.u32(0);
         s.u16(0x20C0);  // pattern colours: system foreground and background

@@ -40,6 +40,8 @@ struct Put {
 };
 using Puts = QList<Put>;
 
+enum class Obstacle { None, Folder, File, ReadOnlyFolder };
+
 QJsonArray cell(int row, int column, int type, const QJsonValue& value) { return {row, column, type, value}; }
 
 // Saves the workbook and returns the error message, or an empty string when saving succeeded.
@@ -105,6 +107,7 @@ class FileSizeLimit {
 }  // namespace
 
 Q_DECLARE_METATYPE(Puts)
+Q_DECLARE_METATYPE(Obstacle)
 
 class TestXlsWorkbook : public QObject {
     Q_OBJECT
@@ -450,44 +453,43 @@ void TestXlsWorkbook::saveReplacesEarlierFile() {
 }
 
 void TestXlsWorkbook::failedSaveLeavesNoFile_data() {
-    QTest::addColumn<QString>("setup");
+    QTest::addColumn<Obstacle>("obstacle");  // made at the target's first path component
     QTest::addColumn<QString>("target");
 
-    QTest::newRow("target is a folder") << QStringLiteral("folder:книга.xls") << QStringLiteral("книга.xls");
-    QTest::newRow("folder does not exist") << QString() << QStringLiteral("нет/книга.xls");
-    QTest::newRow("folder is a file") << QStringLiteral("file:файл") << QStringLiteral("файл/книга.xls");
-    QTest::newRow("read-only folder")
-        << QStringLiteral("read-only:только") << QStringLiteral("только/книга.xls");
-    QTest::newRow("system folder") << QString() << QStringLiteral("/proc/velmora-book.xls");
+    QTest::newRow("target is a folder") << Obstacle::Folder << QStringLiteral("книга.xls");
+    QTest::newRow("folder does not exist") << Obstacle::None << QStringLiteral("нет/книга.xls");
+    QTest::newRow("folder is a file") << Obstacle::File << QStringLiteral("файл/книга.xls");
+    QTest::newRow("read-only folder") << Obstacle::ReadOnlyFolder << QStringLiteral("только/книга.xls");
+    QTest::newRow("system folder") << Obstacle::None << QStringLiteral("/proc/velmora-book.xls");
 }
 
 void TestXlsWorkbook::failedSaveLeavesNoFile() {
-    QFETCH(QString, setup);
+    QFETCH(Obstacle, obstacle);
     QFETCH(QString, target);
 
     QTemporaryDir dir;
-    const QString kind = setup.section(u':', 0, 0);
-    const QString name = dir.filePath(setup.section(u':', 1));
-    if (kind == QLatin1String("folder") || kind == QLatin1String("read-only")) QVERIFY(QDir().mkdir(name));
-    if (kind == QLatin1String("file")) QVERIFY(QFile(name).open(QIODevice::WriteOnly));
-    if (kind == QLatin1String("read-only")) {
+    const QString blocker = dir.filePath(target.section(u'/', 0, 0));
+    const bool folder = obstacle == Obstacle::Folder || obstacle == Obstacle::ReadOnlyFolder;
+    if (folder) QVERIFY(QDir().mkdir(blocker));
+    if (obstacle == Obstacle::File) QVERIFY(QFile(blocker).open(QIODevice::WriteOnly));
+    if (obstacle == Obstacle::ReadOnlyFolder) {
         if (geteuid() == 0) QSKIP("permissions do not stop root");
-        QVERIFY(QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QVERIFY(QFile::setPermissions(blocker, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     }
     const QStringList before = entriesOf(dir.path());
     const QString path = QDir(dir.path()).absoluteFilePath(target);
 
     const QString error = saveError(xls_fixtures::largeWorkbook(10, 10), path);
-    if (kind == QLatin1String("read-only"))
-        QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (obstacle == Obstacle::ReadOnlyFolder)
+        QFile::setPermissions(blocker,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
     QVERIFY2(!error.endsWith(QLatin1String(": ")), qPrintable(error));  // a reason follows the name
     QCOMPARE(entriesOf(dir.path()), before);
-    if (kind == QLatin1String("folder") || kind == QLatin1String("read-only"))
-        QCOMPARE(entriesOf(name), QStringList());
-    if (kind == QLatin1String("folder")) QVERIFY(QFileInfo(name).isDir());
-    if (kind.isEmpty()) QVERIFY(!QFileInfo::exists(path));
+    if (folder) QCOMPARE(entriesOf(blocker), QStringList());
+    if (obstacle == Obstacle::Folder) QVERIFY(QFileInfo(blocker).isDir());
+    QVERIFY(!QFileInfo(path).isFile());
 }
 
 void TestXlsWorkbook::failedSaveKeepsEarlierFile_data() {

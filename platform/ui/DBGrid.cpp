@@ -1,0 +1,564 @@
+#include "platform/ui/DBGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Errors.h"
+#include "platform/ui/Application.h"
+
+namespace platform::ui {
+
+using db::Dataset;
+using db::FieldDef;
+using db::FieldKind;
+using db::FieldRole;
+
+namespace {
+
+const char* const InitialValue = "velmoraInitialValue";
+
+// Decimals needed to write `v` without rounding it, at 15 significant digits.
+int decimalsOf(double v) {
+    if (!std::isfinite(v) || v == 0) return 0;
+    const QString s = QString::number(v, 'g', 15);
+    const qsizetype e = s.indexOf(QLatin1Char('e'));
+    const QString mantissa = e < 0 ? s : s.left(e);
+    const int exponent = e < 0 ? 0 : s.mid(e + 1).toInt();
+    const qsizetype dot = mantissa.indexOf(QLatin1Char('.'));
+    const int fraction = dot < 0 ? 0 : int(mantissa.size() - dot - 1);
+    return std::max(0, fraction - exponent);
+}
+
+QRect checkRect(const QStyleOptionViewItem& option, const QWidget* widget) {
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const QSize size(style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget),
+                     style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, widget));
+    return QStyle::alignedRect(option.direction, Qt::AlignCenter, size, option.rect);
+}
+
+// Editors of the grid's cells. Each remembers the value it was opened with, so that leaving a cell
+// unchanged writes nothing (the dataset is not even put into edit mode).
+class GridDelegate : public QStyledItemDelegate {
+public:
+    GridDelegate(DatasetModel* model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        const GridColumn& c = m_model->column(index.column());
+        switch (c.editor) {
+            case GridColumn::Editor::Check: return nullptr;
+            case GridColumn::Editor::Spin: {
+                auto* spin = new QDoubleSpinBox(parent);
+                spin->setFrame(false);
+                spin->setSingleStep(c.step);
+                spin->setKeyboardTracking(false);
+                startsEditOnTyping(spin->findChild<QLineEdit*>(), index);
+                return spin;
+            }
+            case GridColumn::Editor::Lookup: {
+                auto* combo = new QComboBox(parent);
+                combo->setFrame(false);
+                combo->setMaxVisibleItems(std::max(1, c.dropDownRows));
+                fillLookup(combo, index);
+                // A pick is the whole edit: write it and close.
+                connect(combo, &QComboBox::activated, this, [this, combo] {
+                    auto* self = const_cast<GridDelegate*>(this);
+                    Q_EMIT self->commitData(combo);
+                    Q_EMIT self->closeEditor(combo);
+                });
+                return combo;
+            }
+            case GridColumn::Editor::Text: break;
+        }
+        auto* line = new QLineEdit(parent);
+        line->setFrame(false);
+        startsEditOnTyping(line, index);
+        return line;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        const GridColumn& c = m_model->column(index.column());
+        if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) {
+            const QVariant v = index.data(DatasetModel::ValueRole);
+            const bool integral = v.typeId() == QMetaType::LongLong || isIntegerField(index);
+            const int decimals =
+                integral ? 0 : std::min(std::max({c.decimals, decimalsOf(c.step), decimalsOf(v.toDouble())}), 20);
+            spin->setDecimals(decimals);
+            if (c.minimum < c.maximum)
+                spin->setRange(c.minimum, c.maximum);
+            else
+                spin->setRange(-1e15, 1e15);
+            spin->setValue(v.toDouble());
+            spin->setProperty(InitialValue, spin->value());
+        } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            const QVariant key = index.data(DatasetModel::LookupKeyRole);
+            const int at = key.isNull() ? -1 : combo->findData(Dataset::toInteger(key));
+            combo->setCurrentIndex(at);
+            combo->setProperty(InitialValue, at);
+        } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            const QString text = index.data(Qt::EditRole).toString();
+            line->setText(text);
+            line->selectAll();
+            line->setProperty(InitialValue, text);
+        }
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) {
+            spin->interpretText();
+            const double v = spin->value();
+            if (v == spin->property(InitialValue).toDouble()) return;
+            model->setData(index, spin->decimals() == 0 && isIntegerField(index) ? QVariant(qlonglong(std::llround(v)))
+                                                                                : QVariant(v));
+        } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            const int at = combo->currentIndex();
+            if (at < 0 || at == combo->property(InitialValue).toInt()) return;
+            model->setData(index, combo->itemData(at), DatasetModel::LookupKeyRole);
+        } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            if (line->text() == line->property(InitialValue).toString()) return;
+            model->setData(index, line->text(), Qt::EditRole);
+        }
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (m_model->column(index.column()).editor != GridColumn::Editor::Check) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        // A check box in the middle of the cell, which is also where a click toggles it.
+        QStyleOptionViewItem cell(option);
+        initStyleOption(&cell, index);
+        const bool on = cell.checkState == Qt::Checked;
+        cell.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        cell.text.clear();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+        QStyleOptionViewItem box(option);
+        box.rect = checkRect(option, widget);
+        box.state &= ~(QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange);
+        box.state |= on ? QStyle::State_On : QStyle::State_Off;
+        if (!(index.flags() & Qt::ItemIsUserCheckable)) box.state &= ~QStyle::State_Enabled;
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        if (m_model->column(index.column()).editor != GridColumn::Editor::Check) return false;
+        const Qt::ItemFlags flags = model->flags(index);
+        if (!(flags & Qt::ItemIsUserCheckable) || !(flags & Qt::ItemIsEnabled)) return false;
+        switch (event->type()) {
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick: {
+                auto* me = static_cast<QMouseEvent*>(event);
+                if (me->button() != Qt::LeftButton || !checkRect(option, option.widget).contains(me->position().toPoint()))
+                    return false;
+                if (event->type() == QEvent::MouseButtonDblClick) return true;  // no second toggle
+                break;
+            }
+            case QEvent::KeyPress: {
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                if (key != Qt::Key_Space && key != Qt::Key_Select) return false;
+                break;
+            }
+            default: return false;
+        }
+        const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return model->setData(index, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+
+private:
+    // The first keystroke puts the row into edit mode, so that a navigator offers to post it.
+    void startsEditOnTyping(QLineEdit* line, const QModelIndex& index) const {
+        if (!line) return;
+        const QPersistentModelIndex cell(index);
+        connect(line, &QLineEdit::textEdited, line, [model = m_model, cell] { model->beginEdit(cell); },
+                Qt::SingleShotConnection);
+    }
+
+    bool isIntegerField(const QModelIndex& index) const {
+        const Dataset* ds = m_model->dataset();
+        const int f = m_model->fieldOf(index.column());
+        if (!ds || f < 0) return false;
+        const FieldKind k = ds->fieldDef(f).kind;
+        return k == FieldKind::Integer || k == FieldKind::AutoKey;
+    }
+
+    // Every row of the lookup table, whatever its filter: the list a key can be chosen from.
+    void fillLookup(QComboBox* combo, const QModelIndex& index) const {
+        const Dataset* ds = m_model->dataset();
+        const int f = m_model->fieldOf(index.column());
+        if (!ds || f < 0) return;
+        const FieldDef& def = ds->fieldDef(f);
+        const Dataset* source = def.lookupDataset;
+        if (def.role != FieldRole::Lookup || !source || !source->isOpen()) return;
+        for (int r = 0; r < source->snapshotRowCount(); ++r) {
+            if (!source->snapshotRowAlive(r)) continue;
+            const QVariant key = source->snapshotValue(r, def.lookupKeyIndex);
+            if (key.isNull()) continue;
+            combo->addItem(DatasetModel::displayText(source->snapshotValue(r, def.lookupResultIndex)),
+                           Dataset::toInteger(key));
+        }
+    }
+
+    DatasetModel* m_model;
+};
+
+}  // namespace
+
+DBGrid::DBGrid(QWidget* parent)
+    : QTableView(parent), m_model(new DatasetModel(this)), m_sync(this, [this] { applyPending(); }) {
+    setModel(m_model);
+    setItemDelegate(new GridDelegate(m_model, this));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSortingEnabled(false);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    setWordWrap(false);
+
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+
+    QHeaderView* header = horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setSectionsMovable(false);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(false);
+    header->setSortIndicatorShown(false);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
+        // The header flips its own indicator on a click; the mark is ours to set.
+        showSortMark();
+        Q_EMIT headerClicked(section);
+    });
+    connect(header, &QHeaderView::sectionResized, this,
+            [this](int section, int, int newSize) { userResizedSection(section, newSize); });
+
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex&) { Q_EMIT clicked(); });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { Q_EMIT doubleClicked(); });
+}
+
+DBGrid::~DBGrid() = default;
+
+void DBGrid::setDataSource(db::DataSource* source) {
+    disconnect(m_changeConnection);
+    if (source)
+        m_changeConnection = connect(source, &db::DataSource::dataChange, this, [this](Dataset::Change what) {
+            m_model->markDirty(what);
+            m_sync.schedule();
+        });
+    m_model->setDataSource(source);
+    syncNow();
+}
+
+Dataset* DBGrid::liveDataset() const {
+    db::DataSource* source = m_model->dataSource();
+    return source ? source->dataset() : nullptr;
+}
+
+// --- columns -----------------------------------------------------------------------------------
+
+void DBGrid::setColumns(std::vector<GridColumn> columns) {
+    m_marks.assign(columns.size(), SortMark::None);
+    m_markedColumn = -1;
+    m_model->setColumns(std::move(columns));
+    applyColumnLayout();
+    showSortMark();
+}
+
+int DBGrid::addColumn(GridColumn column) {
+    std::vector<GridColumn> all = m_model->columns();
+    all.push_back(std::move(column));
+    std::vector<SortMark> marks = m_marks;
+    const int marked = m_markedColumn;
+    setColumns(std::move(all));
+    std::copy(marks.begin(), marks.end(), m_marks.begin());
+    m_markedColumn = marked;
+    showSortMark();
+    return columnCount() - 1;
+}
+
+int DBGrid::columnIndex(const QString& name) const { return m_model->columnIndex(name); }
+
+int DBGrid::checkedColumn(const QString& name) const {
+    const int i = m_model->columnIndex(name);
+    if (i < 0) throw Error(QStringLiteral("%1: there is no column %2.").arg(objectName(), name));
+    return i;
+}
+
+void DBGrid::setColumnCaption(const QString& name, const QString& caption) {
+    m_model->setColumnCaption(checkedColumn(name), caption);
+}
+
+QString DBGrid::columnCaption(const QString& name) const { return m_model->column(checkedColumn(name)).caption; }
+
+void DBGrid::setColumnVisible(const QString& name, bool visible) {
+    const int i = checkedColumn(name);
+    m_model->setColumnVisible(i, visible);
+    setColumnHidden(i, !visible);
+    applyWidths();
+}
+
+void DBGrid::applyColumnLayout() {
+    // A model reset forgets hidden sections; the columns are ours to restore.
+    for (int i = 0; i < columnCount(); ++i) setColumnHidden(i, !m_model->column(i).visible);
+    applyWidths();
+}
+
+void DBGrid::applyWidths() {
+    m_applyingWidths = true;
+    const int n = columnCount();
+    if (!m_proportional) {
+        for (int i = 0; i < n; ++i) setColumnWidth(i, m_model->column(i).width);
+    } else {
+        long total = 0;
+        int last = -1;
+        for (int i = 0; i < n; ++i)
+            if (m_model->column(i).visible) {
+                total += std::max(1, m_model->column(i).width);
+                last = i;
+            }
+        const int available = viewport()->width();
+        int used = 0;
+        for (int i = 0; i < n && total > 0; ++i) {
+            if (!m_model->column(i).visible) continue;
+            const int w = i == last ? std::max(0, available - used)
+                                    : int(long(std::max(1, m_model->column(i).width)) * available / total);
+            setColumnWidth(i, w);
+            used += w;
+        }
+    }
+    m_applyingWidths = false;
+}
+
+void DBGrid::userResizedSection(int column, int newWidth) {
+    if (m_applyingWidths || column < 0 || column >= columnCount() || newWidth <= 0) return;
+    if (!m_proportional) {
+        m_model->setColumnWidth(column, newWidth);
+        return;
+    }
+    // The user's widths become the proportions kept from now on.
+    for (int i = 0; i < columnCount(); ++i)
+        if (m_model->column(i).visible && columnWidth(i) > 0) m_model->setColumnWidth(i, columnWidth(i));
+}
+
+// --- options -----------------------------------------------------------------------------------
+
+void DBGrid::setEditingEnabled(bool on) {
+    m_model->setEditingEnabled(on);
+    setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
+                       : QAbstractItemView::NoEditTriggers);
+}
+
+void DBGrid::setScrollBars(ScrollBars bars) {
+    m_scrollBars = bars;
+    setVerticalScrollBarPolicy(bars == ScrollBars::None ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(bars == ScrollBars::Both ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void DBGrid::setProportionalWidths(bool on) {
+    m_proportional = on;
+    applyWidths();
+}
+
+void DBGrid::setBackgroundColor(const QColor& color) {
+    QPalette p = palette();
+    p.setColor(QPalette::Base, color);
+    setPalette(p);
+}
+
+QColor DBGrid::backgroundColor() const { return palette().color(QPalette::Base); }
+
+void DBGrid::setSortMark(int column, SortMark mark) {
+    if (column < 0 || column >= int(m_marks.size()))
+        throw Error(QStringLiteral("%1: there is no column %2.").arg(objectName()).arg(column));
+    m_marks[size_t(column)] = mark;
+    if (mark != SortMark::None) {
+        m_markedColumn = column;
+    } else if (m_markedColumn == column) {
+        const auto other = std::find_if(m_marks.begin(), m_marks.end(), [](SortMark m) { return m != SortMark::None; });
+        m_markedColumn = other == m_marks.end() ? -1 : int(other - m_marks.begin());
+    }
+    showSortMark();
+}
+
+SortMark DBGrid::sortMark(int column) const {
+    return column >= 0 && column < int(m_marks.size()) ? m_marks[size_t(column)] : SortMark::None;
+}
+
+void DBGrid::showSortMark() {
+    QHeaderView* header = horizontalHeader();
+    if (m_markedColumn < 0) {
+        header->setSortIndicatorShown(false);
+        header->setSortIndicator(-1, Qt::AscendingOrder);
+        return;
+    }
+    // QHeaderView draws the downward arrow for an ascending order.
+    header->setSortIndicator(m_markedColumn,
+                             m_marks[size_t(m_markedColumn)] == SortMark::Down ? Qt::AscendingOrder : Qt::DescendingOrder);
+    header->setSortIndicatorShown(true);
+}
+
+// --- export ------------------------------------------------------------------------------------
+
+GridExport DBGrid::exportData() const {
+    GridExport out;
+    std::vector<int> fields;
+    const Dataset* ds = liveDataset();
+    const QHeaderView* header = horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (logical < 0 || !m_model->column(logical).visible) continue;
+        out.captions << m_model->column(logical).caption;
+        fields.push_back(ds ? ds->fieldIndex(m_model->column(logical).field) : -1);
+    }
+    if (!ds || !ds->isOpen()) return out;
+    out.rows.reserve(ds->recordCount());
+    for (int r = 0; r < ds->recordCount(); ++r) {
+        QVariantList row;
+        row.reserve(qsizetype(fields.size()));
+        for (int f : fields) row << (f < 0 ? QVariant() : ds->valueAt(r, f));
+        out.rows << row;
+    }
+    return out;
+}
+
+// --- keeping the view and the dataset together ---------------------------------------------------
+
+void DBGrid::syncNow() {
+    try {
+        m_sync.run();
+    } catch (...) {
+        showExceptionLater(std::current_exception());
+    }
+}
+
+void DBGrid::syncIfPending() {
+    if (m_sync.pending() || m_model->dirty()) syncNow();
+}
+
+void DBGrid::applyPending() {
+    if (m_model->sync()) {
+        applyColumnLayout();
+        showSortMark();
+    }
+    applyCurrent();
+    viewport()->update();
+}
+
+void DBGrid::applyCurrent() {
+    const Dataset* ds = m_model->dataset();
+    const int row = ds && ds->isOpen() ? ds->recNo() : -1;
+    const QModelIndex current = currentIndex();
+    if (row < 0 || row >= m_model->rowCount()) {
+        if (current.isValid()) {
+            m_applyingCurrent = true;
+            selectionModel()->clear();
+            m_applyingCurrent = false;
+        }
+        return;
+    }
+    if (current.isValid() && current.row() == row) return;
+    const int col = current.isValid() ? current.column() : firstVisibleColumn();
+    if (col < 0) return;
+    const QModelIndex target = m_model->index(row, col);
+    m_applyingCurrent = true;
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_applyingCurrent = false;
+    scrollTo(target);
+}
+
+int DBGrid::firstVisibleColumn() const {
+    for (int i = 0; i < columnCount(); ++i)
+        if (!isColumnHidden(i)) return i;
+    return -1;
+}
+
+void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // The base commits an open editor of the previous cell first: the edit lands on the old row,
+    // and moving the dataset then posts it.
+    QTableView::currentChanged(current, previous);
+    if (m_applyingCurrent || !current.isValid()) return;
+    Dataset* ds = m_model->dataset();
+    if (!ds || !ds->isOpen() || ds->recNo() == current.row()) return;
+    try {
+        ds->moveTo(current.row());
+    } catch (...) {
+        // The row could not be left (its post failed): the view goes back to the dataset's row.
+        showExceptionLater(std::current_exception());
+        m_sync.schedule();
+    }
+}
+
+void DBGrid::keyPressEvent(QKeyEvent* event) {
+    syncIfPending();
+    if (state() != QAbstractItemView::EditingState) {
+        const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+        Dataset* ds = liveDataset();
+        bool handled = false;
+        if (m_keyboardInsertDelete && event->key() == Qt::Key_Insert && mods == Qt::NoModifier) {
+            runHandler([&] {
+                if (!ds) return;
+                ds->insert();
+            });
+            handled = true;
+        } else if (m_keyboardInsertDelete && event->key() == Qt::Key_Delete && mods == Qt::ControlModifier) {
+            runHandler([&] {
+                if (!ds) return;
+                if (Application::messageBox(QStringLiteral("Delete record?"), QStringLiteral("Confirm"),
+                                            QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
+                    ds->remove();
+            });
+            handled = true;
+        } else if (event->key() == Qt::Key_Escape && mods == Qt::NoModifier && ds &&
+                   (ds->state() == Dataset::State::Edit || ds->state() == Dataset::State::Insert)) {
+            runHandler([&] { ds->cancel(); });
+            handled = true;
+        }
+        if (handled) {
+            syncNow();
+            event->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DBGrid::keyReleaseEvent(QKeyEvent* event) {
+    QTableView::keyReleaseEvent(event);
+    Q_EMIT keyReleased(event->key());
+}
+
+void DBGrid::mousePressEvent(QMouseEvent* event) {
+    // The rows under the mouse must be the dataset's rows of now, not of the last sync.
+    syncIfPending();
+    QTableView::mousePressEvent(event);
+}
+
+void DBGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    syncIfPending();
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void DBGrid::showEvent(QShowEvent* event) {
+    syncIfPending();
+    QTableView::showEvent(event);
+}
+
+bool DBGrid::viewportEvent(QEvent* event) {
+    const bool result = QTableView::viewportEvent(event);
+    if (event->type() == QEvent::Resize && m_proportional) applyWidths();
+    return result;
+}
+
+}  // namespace platform::ui

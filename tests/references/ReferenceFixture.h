@@ -1,0 +1,124 @@
+#pragma once
+// Shared by the reference-window tests: the whole program started on a fixture base, message
+// boxes answered from a script, and a person's clicks on grids.
+#include <QHeaderView>
+#include <QtTest>
+#include <memory>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/DBGrid.h"
+#include "shell/Program.h"
+#include "shell/Unit1.h"
+#include "tests/support/TestDir.h"
+
+namespace ref_test {
+
+// Records every message box and answers from a script (OK once the script has run out).
+class Answers {
+public:
+    struct Asked {
+        QString text;
+        QString caption;
+        QMessageBox::StandardButtons buttons;
+    };
+
+    Answers() {
+        platform::ui::Application::setAnswerer(
+            [this](const QString& text, const QString& caption, QMessageBox::StandardButtons buttons) {
+                asked << Asked{text, caption, buttons};
+                return script.isEmpty() ? QMessageBox::Ok : script.takeFirst();
+            });
+    }
+    ~Answers() {
+        platform::ui::Application::setAnswerer([](const QString& text, const QString&, QMessageBox::StandardButtons) {
+            qWarning("unexpected message box: %s", qPrintable(text));
+            return QMessageBox::Ok;
+        });
+    }
+    Answers(const Answers&) = delete;
+    Answers& operator=(const Answers&) = delete;
+
+    QStringList texts() const {
+        QStringList out;
+        for (const Asked& a : asked) out << a.text;
+        return out;
+    }
+
+    QList<Asked> asked;
+    QList<QMessageBox::StandardButton> script;
+};
+
+// A working folder with its base.mdb and the program started on it (main window shown, all
+// tables open), in a comma locale.
+struct Started {
+    explicit Started(testing_support::TestDir::Base base, const QString& sql = {},
+                     const editions::Edition& edition = editions::Edition::v1_0())
+        : dir(base, sql) {
+        testing_support::useCommaLocale();
+        program = std::make_unique<shell::Program>(edition);
+        program->start();
+    }
+    ~Started() {
+        for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+        program.reset();
+    }
+
+    shell::Session& session() { return program->session(); }
+    schema::Tables& tables() { return program->tables(); }
+
+    testing_support::TestDir dir;
+    std::unique_ptr<shell::Program> program;
+};
+
+// Shows a window as the user does and makes it the active one, so focus moves as it would.
+inline bool activate(QWidget* window) {
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+// Clicks a button once the pending updates of the widgets are done, as they are by the time a
+// person clicks (a navigator enables its post button from the event loop).
+inline void press(QAbstractButton* button) {
+    QCoreApplication::processEvents();
+    QVERIFY(button);
+    QVERIFY(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Types text key by key; unlike QTest::keyClicks it takes Cyrillic too.
+inline void typeText(QWidget* widget, const QString& text) {
+    for (QChar ch : text) {
+        const char16_t u = ch.toUpper().unicode();
+        const auto key = u < 0x80 ? Qt::Key(u) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, widget, key, QString(ch), Qt::NoModifier);
+    }
+}
+
+inline QModelIndex cell(platform::ui::DBGrid* grid, int row, int column) {
+    grid->syncNow();
+    return grid->model()->index(row, column);
+}
+
+inline void clickCell(platform::ui::DBGrid* grid, int row, int column) {
+    const QModelIndex index = cell(grid, row, column);
+    grid->scrollTo(index);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    grid->syncNow();
+}
+
+inline void clickHeader(platform::ui::DBGrid* grid, int column) {
+    QHeaderView* header = grid->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    grid->syncNow();
+}
+
+// What the grid shows in a column, top to bottom.
+inline QStringList columnTexts(platform::ui::DBGrid* grid, int column) {
+    grid->syncNow();
+    QStringList out;
+    for (int r = 0; r < grid->model()->rowCount(); ++r) out << grid->model()->index(r, column).data().toString();
+    return out;
+}
+
+}  // namespace ref_test

@@ -1,0 +1,202 @@
+// Start-up, open-all, close-all, the connection cycle and the layout file, through the real windows.
+#include <QtTest>
+
+#include "calculator/Unit4.h"
+#include "platform/Errors.h"
+#include "platform/ui/Application.h"
+#include "references/Unit2.h"
+#include "references/Unit3.h"
+#include "shell/LayoutFile.h"
+#include "shell/Program.h"
+#include "shell/Unit1.h"
+#include "tests/support/GuiTestMain.h"
+#include "tests/support/TestDir.h"
+
+using testing_support::TestDir;
+
+namespace {
+
+struct Messages {
+    QStringList seen;
+    Messages() {
+        platform::ui::Application::setAnswerer([this](const QString& text, const QString& caption, auto) {
+            seen << caption + QStringLiteral(": ") + text;
+            return QMessageBox::Ok;
+        });
+    }
+    ~Messages() { platform::ui::Application::setAnswerer({}); }
+};
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+bool allOpen(schema::Tables& t) {
+    for (auto* d : t.all())
+        if (!d->isOpen()) return false;
+    return true;
+}
+
+}  // namespace
+
+class tst_Shell : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() {
+        for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+    }
+    void startUpOpensEverything();
+    void missingDatabaseEndsStartUp();
+    void cycleReturnsToFirstRows();
+    void mainWindowCloseLeavesLayoutFile();
+    void badLayoutLineStillOpensTables();
+    void maximizedCalculatorComesBack();
+    void unwritableLayoutKeepsWindowOpen();
+    void editionWithoutLayoutFile();
+};
+
+void tst_Shell::startUpOpensEverything() {
+    TestDir dir(TestDir::Base::Starter);
+    Messages m;
+    shell::Program p(editions::Edition::v1_0());
+    auto& s = p.session();
+    QCOMPARE(s.Form1->windowTitle(), QStringLiteral("Velmora v1.0"));
+    QCOMPARE(platform::ui::Application::instance()->title(), QStringLiteral("Velmora"));
+    // Before the main window shows, only the element reference's tables are open.
+    QVERIFY(s.tables.T_Element.isOpen() && s.tables.T_KOF.isOpen());
+    QVERIFY(!s.tables.ADOTable2.isOpen());
+    s.Form1->renameMode = 1;
+    p.start();
+    QVERIFY(allOpen(s.tables));
+    QCOMPARE(s.Form1->renameMode, 0);
+    QVERIFY(m.seen.isEmpty());
+    // The layout file was created with its defaults and applied.
+    QCOMPARE(readFile(dir.file(QStringLiteral("size.ini"))).count("\r\n"), 15);
+    QCOMPARE(s.Form4->height(), 738);
+    QCOMPARE(s.Form4->width(), 936);
+    QCOMPARE(s.Form4->splitterPosition(1), 577);
+    QCOMPARE(s.Form2->splitterPosition(), 230);
+}
+
+void tst_Shell::missingDatabaseEndsStartUp() {
+    TestDir dir(TestDir::Base::None);
+    try {
+        shell::Program p(editions::Edition::v1_0());
+        QFAIL("start-up went on without a database");
+    } catch (const platform::DatabaseError& e) {
+        QVERIFY2(e.message().contains(QStringLiteral("base.mdb")), qPrintable(e.message()));
+    }
+    QVERIFY(!QFile::exists(dir.file(QStringLiteral("base.mdb"))));
+}
+
+void tst_Shell::cycleReturnsToFirstRows() {
+    TestDir dir(TestDir::Base::Starter);
+    Messages m;
+    shell::Program p(editions::Edition::v1_0());
+    p.start();
+    auto& s = p.session();
+    s.Form1->ui.RzButton2->click();
+    QVERIFY(s.Form4->isVisible());
+    s.tables.ADOTable3.moveTo(2);
+    s.tables.T_Udobra.moveTo(3);
+    s.Form4->close();
+    QVERIFY(!s.Form4->isVisible());
+    QVERIFY(allOpen(s.tables));
+    for (auto* d : s.tables.all())
+        if (!d->isEmpty()) QCOMPARE(d->recNo(), 0);
+    QCOMPARE(readFile(dir.file(QStringLiteral("size.ini"))).count("\r\n"), 15);
+    QVERIFY(m.seen.isEmpty());
+}
+
+void tst_Shell::mainWindowCloseLeavesLayoutFile() {
+    TestDir dir(TestDir::Base::Starter);
+    Messages m;
+    shell::Program p(editions::Edition::v1_0());
+    p.start();
+    const QByteArray before = readFile(dir.file(QStringLiteral("size.ini")));
+    p.session().Form4->resize(500, 500);
+    p.session().Form1->close();
+    QCOMPARE(readFile(dir.file(QStringLiteral("size.ini"))), before);
+    QVERIFY(!p.session().tables.ADOTable2.isOpen());
+}
+
+void tst_Shell::badLayoutLineStillOpensTables() {
+    TestDir dir(TestDir::Base::Starter);
+    QFile f(dir.file(QStringLiteral("size.ini")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("0\r\n0\r\n0\r\n630\r\n465\r\n603\r\n627\r\n700\r\nwide\r\n230\r\n577\r\n355\r\n258\r\n307\r\n416\r\n");
+    f.close();
+    Messages m;
+    shell::Program p(editions::Edition::v1_0());
+    p.start();
+    auto& s = p.session();
+    QCOMPARE(m.seen, QStringList{QStringLiteral("Velmora: 'wide' is not a valid integer value")});
+    QVERIFY(allOpen(s.tables));
+    QCOMPARE(s.Form4->height(), 700);  // applied before the bad line
+    QCOMPARE(s.Form4->width(), 936);   // not applied: the bad line and after
+    // A main-window button reports it too and shows its window all the same.
+    s.Form1->ui.RzButton3->click();
+    QCOMPARE(m.seen.size(), 2);
+    QVERIFY(s.Form3->isVisible());
+}
+
+void tst_Shell::maximizedCalculatorComesBack() {
+    TestDir dir(TestDir::Base::Starter);
+    Messages m;
+    shell::Program p(editions::Edition::v1_0());
+    p.start();
+    auto& s = p.session();
+    s.Form1->ui.RzButton2->click();
+    s.Form4->showMaximized();
+    s.Form1->ui.RzButton3->click();
+    s.Form3->close();  // writes the layout: the calculator is maximized
+    QVERIFY(readFile(dir.file(QStringLiteral("size.ini"))).startsWith("0\r\n0\r\n1\r\n"));
+    s.Form4->showNormal();
+    QVERIFY(!s.Form4->isMaximized());
+    s.Form1->ui.RzButton2->click();
+    QVERIFY(s.Form4->isMaximized());
+    QVERIFY(m.seen.isEmpty());
+}
+
+void tst_Shell::unwritableLayoutKeepsWindowOpen() {
+    TestDir dir(TestDir::Base::Starter);
+    Messages m;
+    shell::Program p(editions::Edition::v1_0());
+    p.start();
+    auto& s = p.session();
+    s.Form1->ui.RzButton3->click();
+    QFile::remove(dir.file(QStringLiteral("size.ini")));
+    QDir().mkdir(dir.file(QStringLiteral("size.ini")));
+    s.tables.T_Element.moveTo(3);
+    s.Form3->close();
+    QCOMPARE(m.seen.size(), 1);
+    QVERIFY(m.seen[0].contains(QStringLiteral("size.ini")));
+    QVERIFY(s.Form3->isVisible());
+    QVERIFY(allOpen(s.tables));
+    QCOMPARE(s.tables.T_Element.recNo(), 3);  // nothing was closed and reopened
+}
+
+void tst_Shell::editionWithoutLayoutFile() {
+    TestDir dir(TestDir::Base::Starter);
+    QFile f(dir.file(QStringLiteral("size.ini")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("1\r\n1\r\n1\r\n300\r\n300\r\n300\r\n300\r\n300\r\n300\r\n100\r\n100\r\n100\r\n100\r\n100\r\n100\r\n");
+    f.close();
+    const QByteArray before = readFile(dir.file(QStringLiteral("size.ini")));
+    Messages m;
+    shell::Program p(editions::Edition::v0_9());
+    p.start();
+    auto& s = p.session();
+    QCOMPARE(s.Form1->windowTitle(), QStringLiteral("Velmora v0.9"));
+    s.Form1->ui.RzButton2->click();
+    QVERIFY(!s.Form4->isMaximized());
+    QCOMPARE(s.Form4->height(), 738);
+    QCOMPARE(s.Form4->splitterPosition(1), 577);
+    s.Form4->close();
+    QCOMPARE(readFile(dir.file(QStringLiteral("size.ini"))), before);
+    QVERIFY(allOpen(s.tables));
+}
+
+VELMORA_GUI_TEST_MAIN(tst_Shell)
+#include "tst_Shell.moc"

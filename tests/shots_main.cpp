@@ -1,0 +1,71 @@
+// velmora-shots: renders every window of every edition to PNG files, offscreen, on the starter
+// database, so anyone can look at what a person would see.
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+#include "calculator/Unit4.h"
+#include "calculator/Unit5.h"
+#include "data/NewBase.h"
+#include "editions/Edition.h"
+#include "platform/ui/Application.h"
+#include "references/U_converter.h"
+#include "references/Unit2.h"
+#include "references/Unit3.h"
+#include "references/Unit6.h"
+#include "shell/Program.h"
+#include "shell/Unit1.h"
+
+namespace {
+
+void shoot(QWidget* w, const QString& path) {
+    if (!w) return;
+    w->show();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    if (!w->grab().save(path)) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    std::printf("%s\n", qPrintable(path));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::ui::Application app(argc, argv);
+    shell::setUpApplication();
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    const QString out = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots")).absolutePath();
+    QDir().mkpath(out);
+    // Answer every box so nothing waits for a click.
+    platform::ui::Application::setAnswerer([](const QString& text, const QString&, QMessageBox::StandardButtons) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        return QMessageBox::Ok;
+    });
+
+    const editions::Edition* all[] = {&editions::Edition::v1_0(), &editions::Edition::v0_9(),
+                                      &editions::Edition::v0_8(), &editions::Edition::v0_7()};
+    for (const editions::Edition* e : all) {
+        QTemporaryDir work;
+        QDir::setCurrent(work.path());
+        data::createBase(QStringLiteral("base.mdb"), true);
+        shell::Program program(*e);
+        program.start();
+        QCoreApplication::processEvents();
+        auto& s = program.session();
+        // The calculator with a calculation done on the first crop, as a person would see it.
+        s.Form4->show();
+        s.Form4->Button4Click();
+        const QString prefix = out + QStringLiteral("/") + e->version + QStringLiteral("-");
+        shoot(s.Form1, prefix + QStringLiteral("Form1-main.png"));
+        shoot(s.Form2, prefix + QStringLiteral("Form2-fertilizers.png"));
+        shoot(s.Form3, prefix + QStringLiteral("Form3-elements.png"));
+        shoot(s.Form4, prefix + QStringLiteral("Form4-calculator.png"));
+        shoot(s.Form5, prefix + QStringLiteral("Form5-name.png"));
+        shoot(s.Form6, prefix + QStringLiteral("Form6-coefficients.png"));
+        if (s.F_Converter) shoot(s.F_Converter, prefix + QStringLiteral("F_Converter.png"));
+        for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+        QDir::setCurrent(QDir::tempPath());
+    }
+    return 0;
+}
