@@ -309,6 +309,11 @@ void tst_FertilizerReference::earlierLayouts() {
         QVERIFY(qAbs(form->ui.GroupBox3->width() - form->ui.RzPanel1->width()) <= 1);
         QCOMPARE(form->ui.Edit1->width(), form->ui.GroupBox1->width() / 2 - 90);
     }
+    // Too narrow for half the width less 90: the search box keeps a usable width.
+    form->resize(150, form->height());
+    QCoreApplication::processEvents();
+    QVERIFY(form->ui.GroupBox1->width() / 2 - 90 <= 0);
+    QCOMPARE(form->ui.Edit1->width(), 30);
     QCOMPARE(form->ui.Button1->isVisible(), !v07);
     QVERIFY(!form->ui.Button1->font().bold());
     QCOMPARE(form->ui.DBNavigator3->isVisible(), v07);

@@ -86,6 +86,7 @@ class TestTables : public QObject {
     void fertilizerNames_surviveSearchInFertilizerList();
     void elementList_leavesOutOxidesAcrossReopen();
 
+    void compositionRowRemovedByCascade_cannotBeChanged();
     void delete_cascadesOnlyWhereNothingCanShowRows_data();
     void delete_cascadesOnlyWhereNothingCanShowRows();
     void autoincrement_neverReusesDeletedKey_data();
@@ -309,6 +310,27 @@ void TestTables::elementList_leavesOutOxidesAcrossReopen() {
         QCOMPARE(joined(t.T_el, "Smallname_element"), QStringLiteral("N,P,K,Ca,Mg,S,Fe,Mn,Zn,Cu,B,Mo"));
         t.T_el.close();
     }
+}
+
+void TestTables::compositionRowRemovedByCascade_cannotBeChanged() {
+    TestDir dir(TestDir::Base::Starter);
+    schema::Tables t;
+    t.T_SOS.setFilter(QStringLiteral("id_udobra=6"));
+    t.T_SOS.setFiltered(true);
+    for (Dataset* d : {&t.T_Udobra, &t.T_Element, &t.T_KOF, &t.T_SOS}) d->open();
+    t.T_Udobra.moveTo(5);
+    QCOMPARE(t.T_Udobra.asInteger(QStringLiteral("id_udobra")), 6);
+    t.T_Udobra.remove();  // its composition rows go with it, in the file
+
+    QCOMPARE(t.T_SOS.recordCount(), 2);  // read before
+    t.T_SOS.edit();
+    t.T_SOS.setValue(QStringLiteral("kol_element"), 50.0);
+    const QString error = databaseError([&] { t.T_SOS.post(); });
+    QVERIFY2(error.contains(QLatin1String("T_sostav_udobra")), qPrintable(error));
+    t.T_SOS.cancel();
+    QCOMPARE(dir.scalar(QStringLiteral("SELECT count(*) FROM T_sostav_udobra WHERE id_udobra = 6")), QVariant(qlonglong(0)));
+    t.T_SOS.refresh();
+    QVERIFY(t.T_SOS.isEmpty());
 }
 
 void TestTables::delete_cascadesOnlyWhereNothingCanShowRows_data() {

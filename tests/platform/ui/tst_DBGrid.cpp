@@ -367,6 +367,7 @@ void TestDBGrid::spinEditorNeverRoundsAndKeepsRange() {
 
     auto* spin = openEditor<QDoubleSpinBox>(*grid, 0, column);
     QVERIFY(spin);
+    QSignalSpy states(&db.rachet, &Dataset::stateChanged);
     QCOMPARE(spin->text(), openedText);  // step 0.1 would have shown 210,1
     if (!typed.isEmpty()) {
         spin->selectAll();
@@ -376,7 +377,7 @@ void TestDBGrid::spinEditorNeverRoundsAndKeepsRange() {
     }
     clickCell(*grid, 1, column);
     QCOMPARE(db.rachet.recNo(), 1);
-    if (typed.isEmpty()) QCOMPARE(db.rachet.state(), Dataset::State::Browse);
+    if (typed.isEmpty()) QCOMPARE(states.count(), 0);  // not even put into edit mode
     const double kol = db.dir.scalar(QStringLiteral("SELECT kol FROM t_rachet WHERE id_rachet = 1")).toDouble();
     QVERIFY2(kol >= minimum && kol <= maximum, qPrintable(QString::number(kol, 'g', 17)));
     QVERIFY(answers.asked.isEmpty());
@@ -459,15 +460,15 @@ void TestDBGrid::headerClickReportsAndNeitherSortsNorFlips() {
                                  header->height() / 2));
     };
 
-    clickHeader(name);
-    clickHeader(kol);
-    QCOMPARE(spy.count(), 2);
-    QCOMPARE(spy.at(0).first().toInt(), name);
-    QCOMPARE(spy.at(1).first().toInt(), kol);
-    QCOMPARE(grid->sortMark(kol), SortMark::Down);
-    QCOMPARE(grid->sortMark(name), SortMark::None);
-    QCOMPARE(header->sortIndicatorSection(), kol);
-    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    // Neither a click on another column nor on the marked one moves or turns the mark.
+    for (int column : {name, kol, kol}) {
+        clickHeader(column);
+        QCOMPARE(spy.takeFirst().first().toInt(), column);
+        QCOMPARE(grid->sortMark(kol), SortMark::Down);
+        QCOMPARE(grid->sortMark(name), SortMark::None);
+        QCOMPARE(header->sortIndicatorSection(), kol);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    }
     QCOMPARE(shown(*grid, 0, QStringLiteral("dxDBGrid1kol")), QStringLiteral("210,1476"));
     QCOMPARE(shown(*grid, 2, QStringLiteral("dxDBGrid1id_udobra")), QStringLiteral("99"));
     QCOMPARE(db.rachet.recNo(), 0);

@@ -1,3 +1,4 @@
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include "platform/ui/Splitter.h"
@@ -28,32 +29,39 @@ void TestSplitter::positionSetWhileHiddenIsKeptAndApplied() {
     QFETCH(Qt::Orientation, orientation);
     QFETCH(Splitter::Pane, fixed);
     QFETCH(int, positionAfterGrowing);
-    Splitter splitter(orientation);
-    splitter.setObjectName(QStringLiteral("RzSplitter1"));
-    splitter.addWidget(new QWidget);
-    splitter.addWidget(new QWidget);
-    splitter.setBarWidth(6);
-    splitter.setFixedPane(fixed);
-    splitter.resize(400, 400);
+    // As in a window: the splitter gets its size from the layout only when the window is shown.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* splitter = new Splitter(orientation);
+    splitter->setObjectName(QStringLiteral("RzSplitter1"));
+    splitter->addWidget(new QWidget);
+    splitter->addWidget(new QWidget);
+    splitter->setBarWidth(6);
+    splitter->setFixedPane(fixed);
+    layout->addWidget(splitter);
+    window.resize(400, 400);
 
-    splitter.setPosition(150);
-    QCOMPARE(splitter.position(), 150);
-    splitter.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&splitter));
-    QCOMPARE(splitter.position(), 150);
-    QCOMPARE(splitter.sizes(), (QList<int>{150, 400 - 6 - 150}));
+    splitter->setPosition(150);
+    QCOMPARE(splitter->position(), 150);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(splitter->position(), 150);
+    QCOMPARE(splitter->sizes(), (QList<int>{150, 400 - 6 - 150}));
 
-    splitter.resize(orientation == Qt::Horizontal ? QSize(500, 400) : QSize(400, 500));
-    QTRY_COMPARE(splitter.position(), positionAfterGrowing);
-    QCOMPARE(splitter.sizes().at(1), 500 - 6 - positionAfterGrowing);
+    window.resize(orientation == Qt::Horizontal ? QSize(500, 400) : QSize(400, 500));
+    QTRY_COMPARE(splitter->position(), positionAfterGrowing);
+    QCOMPARE(splitter->sizes().at(1), 500 - 6 - positionAfterGrowing);
 
-    // Hidden again, and set again: kept until shown.
-    splitter.hide();
-    splitter.setPosition(120);
-    QCOMPARE(splitter.position(), 120);
-    splitter.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&splitter));
-    QCOMPARE(splitter.sizes().at(0), 120);
+    // Hidden again and set again: kept until shown, whatever size the window comes back with.
+    window.hide();
+    splitter->setPosition(120);
+    QCOMPARE(splitter->position(), 120);
+    window.resize(600, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(splitter->sizes().at(0), 120);
+    QCOMPARE(splitter->sizes().at(1), 600 - 6 - 120);
 }
 
 void TestSplitter::positionSetOnScreen() {
