@@ -53,8 +53,10 @@ TForm2::TForm2(shell::Session& session, QWidget* parent)
 
     safeConnect(ui.Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
     safeConnect(ui.dxDBGrid2, &platform::ui::DBGrid::headerClicked, this, [this] { dxDBGrid2ColumnClick(); });
-    safeConnect(&m_t.DS_UDobRA, &platform::db::DataSource::dataChange, this, [this] { DS_UDobRADataChange(); });
-    safeConnect(ui.DBNavigator4, &DBNavigator::clicked, this, [this](DBNavigator::Button b) { DBNavigator3Click(b); });
+    safeConnect(&m_t.DS_UDobRA, &platform::db::DataSource::dataChange, this,
+                [this] { DS_UDobRADataChange(); });
+    safeConnect(ui.DBNavigator4, &DBNavigator::clicked, this,
+                [this](DBNavigator::Button b) { DBNavigator3Click(b); });
     safeConnect(ui.Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     // The grid's own clicked() reports clicks on cells only, and a fertilizer being entered has
     // no composition rows to click: any click into the grid counts.
@@ -97,7 +99,8 @@ void TForm2::setUpGrids(const editions::Edition& edition) {
     if (!fixedPanes) {
         // Header and rows grow to show their whole text.
         composition->setWordWrap(true);
-        composition->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+        composition->horizontalHeader()->setDefaultAlignment(
+            Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
         composition->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     }
     composition->setDataSource(&m_t.DS_SOSTAV);

@@ -58,8 +58,8 @@ void TForm3::Button2Click() {
     // Elements 1 to 6 are the ones every crop target and calculation rests on; 0 and negative
     // keys fall outside through the unsigned wrap.
     if (static_cast<std::uint32_t>(id) - 1u < 6u) {
-        Application::messageBox(QStringLiteral("нельзя удалить ключевой элемент!"), QStringLiteral("сообщение"),
-                                QMessageBox::Ok);
+        Application::messageBox(QStringLiteral("нельзя удалить ключевой элемент!"),
+                                QStringLiteral("сообщение"), QMessageBox::Ok);
         return;
     }
     if (elements.eof()) return;

@@ -15,7 +15,8 @@ TForm6::TForm6(shell::Session& session, QWidget* parent) : QWidget(parent) {
     schema::Tables& t = session.tables;
     GridColumn name{QStringLiteral("dxDBGrid1name_kof"), QStringLiteral("name_kof"),
                     QStringLiteral("Название коэффициента"), 115};
-    GridColumn factor{QStringLiteral("dxDBGrid1kof"), QStringLiteral("kof"), QStringLiteral("Значение коэффц."), 49};
+    GridColumn factor{QStringLiteral("dxDBGrid1kof"), QStringLiteral("kof"),
+                      QStringLiteral("Значение коэффц."), 49};
     factor.editor = GridColumn::Editor::Spin;
     factor.step = 0.01;  // minimum == maximum: no bounds
     ui.dxDBGrid1->setColumns({name, factor});

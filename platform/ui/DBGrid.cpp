@@ -48,13 +48,15 @@ QRect checkRect(const QStyleOptionViewItem& option, const QWidget* widget) {
 // Editors of the grid's cells. Each remembers the value it was opened with, so that leaving a cell
 // unchanged writes nothing (the dataset is not even put into edit mode).
 class GridDelegate : public QStyledItemDelegate {
-public:
+  public:
     GridDelegate(DatasetModel* model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
         const GridColumn& c = m_model->column(index.column());
         switch (c.editor) {
-            case GridColumn::Editor::Check: return nullptr;
+            case GridColumn::Editor::Check:
+                return nullptr;
             case GridColumn::Editor::Spin: {
                 auto* spin = new QDoubleSpinBox(parent);
                 spin->setFrame(false);
@@ -76,7 +78,8 @@ public:
                 });
                 return combo;
             }
-            case GridColumn::Editor::Text: break;
+            case GridColumn::Editor::Text:
+                break;
         }
         auto* line = new QLineEdit(parent);
         line->setFrame(false);
@@ -90,7 +93,8 @@ public:
             const QVariant v = index.data(DatasetModel::ValueRole);
             const bool integral = v.typeId() == QMetaType::LongLong || isIntegerField(index);
             const int decimals =
-                integral ? 0 : std::min(std::max({c.decimals, decimalsOf(c.step), decimalsOf(v.toDouble())}), 20);
+                integral ? 0
+                         : std::min(std::max({c.decimals, decimalsOf(c.step), decimalsOf(v.toDouble())}), 20);
             spin->setDecimals(decimals);
             if (c.minimum < c.maximum)
                 spin->setRange(c.minimum, c.maximum);
@@ -116,8 +120,9 @@ public:
             spin->interpretText();
             const double v = spin->value();
             if (v == spin->property(InitialValue).toDouble()) return;
-            model->setData(index, spin->decimals() == 0 && isIntegerField(index) ? QVariant(qlonglong(std::llround(v)))
-                                                                                : QVariant(v));
+            model->setData(index, spin->decimals() == 0 && isIntegerField(index)
+                                      ? QVariant(qlonglong(std::llround(v)))
+                                      : QVariant(v));
         } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
             const int at = combo->currentIndex();
             if (at < 0 || at == combo->property(InitialValue).toInt()) return;
@@ -128,7 +133,8 @@ public:
         }
     }
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         if (m_model->column(index.column()).editor != GridColumn::Editor::Check) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
@@ -159,7 +165,8 @@ public:
             case QEvent::MouseButtonRelease:
             case QEvent::MouseButtonDblClick: {
                 auto* me = static_cast<QMouseEvent*>(event);
-                if (me->button() != Qt::LeftButton || !checkRect(option, option.widget).contains(me->position().toPoint()))
+                if (me->button() != Qt::LeftButton ||
+                    !checkRect(option, option.widget).contains(me->position().toPoint()))
                     return false;
                 if (event->type() == QEvent::MouseButtonDblClick) return true;  // no second toggle
                 break;
@@ -169,19 +176,21 @@ public:
                 if (key != Qt::Key_Space && key != Qt::Key_Select) return false;
                 break;
             }
-            default: return false;
+            default:
+                return false;
         }
         const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
         return model->setData(index, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
     }
 
-private:
+  private:
     // The first keystroke puts the row into edit mode, so that a navigator offers to post it.
     void startsEditOnTyping(QLineEdit* line, const QModelIndex& index) const {
         if (!line) return;
         const QPersistentModelIndex cell(index);
-        connect(line, &QLineEdit::textEdited, line, [model = m_model, cell] { model->beginEdit(cell); },
-                Qt::SingleShotConnection);
+        connect(
+            line, &QLineEdit::textEdited, line, [model = m_model, cell] { model->beginEdit(cell); },
+            Qt::SingleShotConnection);
     }
 
     bool isIntegerField(const QModelIndex& index) const {
@@ -244,7 +253,8 @@ DBGrid::DBGrid(QWidget* parent)
             [this](int section, int, int newSize) { userResizedSection(section, newSize); });
 
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex&) { Q_EMIT clicked(); });
-    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { Q_EMIT doubleClicked(); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex&) { Q_EMIT doubleClicked(); });
 }
 
 DBGrid::~DBGrid() = default;
@@ -299,7 +309,9 @@ void DBGrid::setColumnCaption(const QString& name, const QString& caption) {
     m_model->setColumnCaption(checkedColumn(name), caption);
 }
 
-QString DBGrid::columnCaption(const QString& name) const { return m_model->column(checkedColumn(name)).caption; }
+QString DBGrid::columnCaption(const QString& name) const {
+    return m_model->column(checkedColumn(name)).caption;
+}
 
 void DBGrid::setColumnVisible(const QString& name, bool visible) {
     const int i = checkedColumn(name);
@@ -309,7 +321,8 @@ void DBGrid::setColumnVisible(const QString& name, bool visible) {
 }
 
 void DBGrid::applyColumnLayout() {
-    // A model reset forgets hidden sections; the columns are ours to restore.
+    // Hidden columns and widths are the grid's, not the header's: set them again whenever the
+    // header may have started afresh (new columns, a reset model).
     for (int i = 0; i < columnCount(); ++i) setColumnHidden(i, !m_model->column(i).visible);
     applyWidths();
 }
@@ -386,7 +399,8 @@ void DBGrid::setSortMark(int column, SortMark mark) {
     if (mark != SortMark::None) {
         m_markedColumn = column;
     } else if (m_markedColumn == column) {
-        const auto other = std::find_if(m_marks.begin(), m_marks.end(), [](SortMark m) { return m != SortMark::None; });
+        const auto other =
+            std::find_if(m_marks.begin(), m_marks.end(), [](SortMark m) { return m != SortMark::None; });
         m_markedColumn = other == m_marks.end() ? -1 : int(other - m_marks.begin());
     }
     showSortMark();
@@ -404,8 +418,9 @@ void DBGrid::showSortMark() {
         return;
     }
     // QHeaderView draws the downward arrow for an ascending order.
-    header->setSortIndicator(m_markedColumn,
-                             m_marks[size_t(m_markedColumn)] == SortMark::Down ? Qt::AscendingOrder : Qt::DescendingOrder);
+    header->setSortIndicator(m_markedColumn, m_marks[size_t(m_markedColumn)] == SortMark::Down
+                                                 ? Qt::AscendingOrder
+                                                 : Qt::DescendingOrder);
     header->setSortIndicatorShown(true);
 }
 
@@ -473,7 +488,8 @@ void DBGrid::applyCurrent() {
     if (col < 0) return;
     const QModelIndex target = m_model->index(row, col);
     m_applyingCurrent = true;
-    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(target,
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_applyingCurrent = false;
     scrollTo(target);
 }

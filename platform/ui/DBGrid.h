@@ -27,7 +27,7 @@ struct GridExport {
 
 class DBGrid : public QTableView {
     Q_OBJECT
-public:
+  public:
     explicit DBGrid(QWidget* parent = nullptr);
     ~DBGrid() override;
 
@@ -70,13 +70,13 @@ public:
     // Applies pending change notifications now (what the event loop would do next).
     void syncNow();
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void clicked();  // a cell was clicked; the dataset has already moved to its row
     void doubleClicked();
     void keyReleased(int key);
     void headerClicked(int column);
 
-protected:
+  protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -85,7 +85,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
-private:
+  private:
     void syncIfPending();
     void applyPending();
     void applyCurrent();

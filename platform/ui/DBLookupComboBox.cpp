@@ -87,8 +87,10 @@ void DBLookupComboBox::rebuildList() {
     // The list's own view: its filter and order apply.
     for (int r = 0; r < list->recordCount(); ++r) {
         const QVariant k = list->valueAt(r, key);
-        addItem(DatasetModel::displayText(list->valueAt(r, text)), k.isNull() ? QVariant() : QVariant(Dataset::toInteger(k)));
-        if (!k.isNull() && !m_itemOfKey.contains(Dataset::toInteger(k))) m_itemOfKey.insert(Dataset::toInteger(k), count() - 1);
+        addItem(DatasetModel::displayText(list->valueAt(r, text)),
+                k.isNull() ? QVariant() : QVariant(Dataset::toInteger(k)));
+        if (!k.isNull() && !m_itemOfKey.contains(Dataset::toInteger(k)))
+            m_itemOfKey.insert(Dataset::toInteger(k), count() - 1);
     }
 }
 
@@ -114,7 +116,8 @@ void DBLookupComboBox::pick(int index) {
     Dataset* ds = m_dataSource ? m_dataSource->dataset() : nullptr;
     if (!ds || key.isNull()) return;
     const int f = ds->fieldIndex(m_dataField);
-    if (f < 0) throw Error(QStringLiteral("%1: %2 has no field %3.").arg(objectName(), ds->name(), m_dataField));
+    if (f < 0)
+        throw Error(QStringLiteral("%1: %2 has no field %3.").arg(objectName(), ds->name(), m_dataField));
     ds->edit();
     ds->setValue(f, key);
 }

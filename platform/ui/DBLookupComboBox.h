@@ -16,7 +16,7 @@ namespace platform::ui {
 
 class DBLookupComboBox : public QComboBox {
     Q_OBJECT
-public:
+  public:
     explicit DBLookupComboBox(QWidget* parent = nullptr);
     ~DBLookupComboBox() override;
 
@@ -34,12 +34,12 @@ public:
 
     void syncNow();
 
-protected:
+  protected:
     void showPopup() override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
-private:
+  private:
     void apply();
     void rebuildList();
     void showValue();

@@ -18,7 +18,7 @@ namespace {
 
 // A flat-bevelled button with a symbol drawn to its size, so it reads at 18 pixels as at 40.
 class GlyphButton : public QToolButton {
-public:
+  public:
     GlyphButton(DBNavigator::Button kind, QWidget* parent) : QToolButton(parent), m_kind(kind) {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         setMinimumSize(1, 1);
@@ -30,7 +30,7 @@ public:
     QSize sizeHint() const override { return {25, 25}; }
     QSize minimumSizeHint() const override { return {1, 1}; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QStylePainter p(this);
         QStyleOptionToolButton opt;
@@ -70,24 +70,30 @@ protected:
         }
     }
 
-private:
+  private:
     DBNavigator::Button m_kind;
 };
 
 QString nameOf(DBNavigator::Button b) {
     switch (b) {
-        case DBNavigator::Button::Insert: return QStringLiteral("insert");
-        case DBNavigator::Button::Delete: return QStringLiteral("delete");
-        case DBNavigator::Button::Post: return QStringLiteral("post");
+        case DBNavigator::Button::Insert:
+            return QStringLiteral("insert");
+        case DBNavigator::Button::Delete:
+            return QStringLiteral("delete");
+        case DBNavigator::Button::Post:
+            return QStringLiteral("post");
     }
     return {};
 }
 
 QString hintOf(DBNavigator::Button b) {
     switch (b) {
-        case DBNavigator::Button::Insert: return QStringLiteral("Insert record");
-        case DBNavigator::Button::Delete: return QStringLiteral("Delete record");
-        case DBNavigator::Button::Post: return QStringLiteral("Post edit");
+        case DBNavigator::Button::Insert:
+            return QStringLiteral("Insert record");
+        case DBNavigator::Button::Delete:
+            return QStringLiteral("Delete record");
+        case DBNavigator::Button::Post:
+            return QStringLiteral("Post edit");
     }
     return {};
 }
@@ -132,7 +138,8 @@ void DBNavigator::setDataSource(db::DataSource* source) {
     m_source = source;
     if (source) {
         m_dataConnection = connect(source, &db::DataSource::dataChange, this, [this] { m_sync.schedule(); });
-        m_stateConnection = connect(source, &db::DataSource::stateChange, this, [this] { m_sync.schedule(); });
+        m_stateConnection =
+            connect(source, &db::DataSource::stateChange, this, [this] { m_sync.schedule(); });
     }
     syncNow();
 }
@@ -142,13 +149,20 @@ void DBNavigator::syncNow() { m_sync.run(); }
 void DBNavigator::updateButtons() {
     const Dataset* ds = m_source ? m_source->dataset() : nullptr;
     const bool open = ds && ds->isOpen();
-    const bool editing = open && (ds->state() == Dataset::State::Edit || ds->state() == Dataset::State::Insert);
+    const bool editing =
+        open && (ds->state() == Dataset::State::Edit || ds->state() == Dataset::State::Insert);
     for (qsizetype i = 0; i < m_order.size(); ++i) {
         bool on = false;
         switch (m_order[i]) {
-            case Button::Insert: on = open; break;
-            case Button::Delete: on = open && !ds->isEmpty(); break;
-            case Button::Post: on = editing; break;
+            case Button::Insert:
+                on = open;
+                break;
+            case Button::Delete:
+                on = open && !ds->isEmpty();
+                break;
+            case Button::Post:
+                on = editing;
+                break;
         }
         m_buttons[i]->setEnabled(on);
     }
@@ -158,13 +172,17 @@ void DBNavigator::press(Button which) {
     Dataset* ds = m_source ? m_source->dataset() : nullptr;
     if (ds) {
         switch (which) {
-            case Button::Insert: ds->insert(); break;
+            case Button::Insert:
+                ds->insert();
+                break;
             case Button::Delete:
                 if (Application::messageBox(QStringLiteral("Delete record?"), QStringLiteral("Confirm"),
                                             QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
                     ds->remove();
                 break;
-            case Button::Post: ds->post(); break;
+            case Button::Post:
+                ds->post();
+                break;
         }
     }
     syncNow();

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QList>
 #include <QMetaObject>
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/db/DataSource.h"
@@ -15,7 +16,7 @@ namespace platform::ui {
 
 class DBNavigator : public QWidget {
     Q_OBJECT
-public:
+  public:
     enum class Button { Insert, Delete, Post };
     Q_ENUM(Button)
 
@@ -37,10 +38,10 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void clicked(platform::ui::DBNavigator::Button button);
 
-private:
+  private:
     void press(Button which);
     void updateButtons();
 

@@ -65,9 +65,14 @@ void DatasetModel::resolveFields() {
 
 void DatasetModel::markDirty(Dataset::Change what) {
     switch (what) {
-        case Dataset::Change::Rows: m_resetPending = true; break;
-        case Dataset::Change::Record: m_recordDirty = true; break;
-        case Dataset::Change::Scroll: break;  // the view's current row, not the model
+        case Dataset::Change::Rows:
+            m_resetPending = true;
+            break;
+        case Dataset::Change::Record:
+            m_recordDirty = true;
+            break;
+        case Dataset::Change::Scroll:
+            break;  // the view's current row, not the model
     }
 }
 
@@ -96,13 +101,17 @@ QString DatasetModel::displayText(const QVariant& value) {
     if (value.isNull()) return {};
     switch (value.typeId()) {
         case QMetaType::Double:
-        case QMetaType::Float: return text::formatGeneral(value.toDouble());
-        case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case QMetaType::Float:
+            return text::formatGeneral(value.toDouble());
+        case QMetaType::Bool:
+            return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         case QMetaType::LongLong:
         case QMetaType::Int:
         case QMetaType::UInt:
-        case QMetaType::ULongLong: return QString::number(value.toLongLong());
-        default: return value.toString();
+        case QMetaType::ULongLong:
+            return QString::number(value.toLongLong());
+        default:
+            return value.toString();
     }
 }
 
@@ -139,7 +148,8 @@ QVariant DatasetModel::cellData(const QModelIndex& index, int role) const {
         case Qt::EditRole:
             if (check || c.editor == GridColumn::Editor::Spin) return ds->valueAt(index.row(), f);
             return displayText(ds->valueAt(index.row(), f));
-        case ValueRole: return ds->valueAt(index.row(), f);
+        case ValueRole:
+            return ds->valueAt(index.row(), f);
         case Qt::CheckStateRole:
             if (!check) return {};
             return Dataset::toBoolean(ds->valueAt(index.row(), f)) ? Qt::Checked : Qt::Unchecked;
@@ -148,10 +158,12 @@ QVariant DatasetModel::cellData(const QModelIndex& index, int role) const {
             return ds->valueAt(index.row(), def.keyIndex);
         case Qt::TextAlignmentRole:
             if (check) return int(Qt::AlignCenter);
-            if (def.kind == FieldKind::Real || def.kind == FieldKind::Integer || def.kind == FieldKind::AutoKey)
+            if (def.kind == FieldKind::Real || def.kind == FieldKind::Integer ||
+                def.kind == FieldKind::AutoKey)
                 return int(Qt::AlignRight | Qt::AlignVCenter);
             return int(Qt::AlignLeft | Qt::AlignVCenter);
-        default: return {};
+        default:
+            return {};
     }
 }
 
@@ -169,7 +181,8 @@ bool DatasetModel::canEdit(int column) const {
     const int f = m_fields[size_t(column)];
     if (!ds || !ds->isOpen() || f < 0 || f >= ds->fieldCount()) return false;
     const FieldDef& def = ds->fieldDef(f);
-    if (def.role == FieldRole::Data) return def.kind != FieldKind::AutoKey && c.editor != GridColumn::Editor::Lookup;
+    if (def.role == FieldRole::Data)
+        return def.kind != FieldKind::AutoKey && c.editor != GridColumn::Editor::Lookup;
     if (def.role == FieldRole::Lookup && c.editor == GridColumn::Editor::Lookup && def.keyIndex >= 0) {
         // The drop-down writes the key the lookup hangs on; that must be a plain field.
         const FieldDef& key = ds->fieldDef(def.keyIndex);
@@ -182,8 +195,9 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
     if (!index.isValid() || index.column() >= int(m_columns.size())) return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (canEdit(index.column()))
-        result |= m_columns[size_t(index.column())].editor == GridColumn::Editor::Check ? Qt::ItemIsUserCheckable
-                                                                                        : Qt::ItemIsEditable;
+        result |= m_columns[size_t(index.column())].editor == GridColumn::Editor::Check
+                      ? Qt::ItemIsUserCheckable
+                      : Qt::ItemIsEditable;
     return result;
 }
 
@@ -203,7 +217,8 @@ QVariant DatasetModel::fromEditor(const FieldDef& def, const QVariant& value) co
             if (!ok) throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(text));
             return v;
         }
-        default: return text;
+        default:
+            return text;
     }
 }
 
@@ -221,7 +236,8 @@ void DatasetModel::beginEdit(const QModelIndex& index) {
 
 bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     try {
-        if (!index.isValid() || index.row() >= m_rows || index.column() >= int(m_columns.size())) return false;
+        if (!index.isValid() || index.row() >= m_rows || index.column() >= int(m_columns.size()))
+            return false;
         if (!canEdit(index.column())) return false;
         Dataset* ds = m_dataset;
         const GridColumn& c = m_columns[size_t(index.column())];
@@ -243,7 +259,8 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
                 if (def.role != FieldRole::Data) return false;
                 v = fromEditor(def, value);  // a bad number fails before anything moves
                 break;
-            default: return false;
+            default:
+                return false;
         }
         if (ds->recNo() != index.row()) ds->moveTo(index.row());
         ds->edit();

@@ -18,13 +18,17 @@ struct GridColumn {
 
     GridColumn() = default;
     GridColumn(QString name, QString field, QString caption, int width = 64, QColor color = {})
-        : name(std::move(name)), field(std::move(field)), caption(std::move(caption)), width(width), color(color) {}
+        : name(std::move(name)),
+          field(std::move(field)),
+          caption(std::move(caption)),
+          width(width),
+          color(color) {}
 
-    QString name;     // e.g. "dxDBGrid1name_udobra"
-    QString field;    // field of the dataset
+    QString name;   // e.g. "dxDBGrid1name_udobra"
+    QString field;  // field of the dataset
     QString caption;
-    int width = 64;   // design width in pixels
-    QColor color;     // cell background; invalid = the grid's
+    int width = 64;  // design width in pixels
+    QColor color;    // cell background; invalid = the grid's
     bool visible = true;
     bool readOnly = false;
     Editor editor = Editor::Text;
@@ -39,7 +43,7 @@ struct GridColumn {
 
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
-public:
+  public:
     enum Role {
         // The value of the field a lookup column is keyed by (what its drop-down sets).
         LookupKeyRole = Qt::UserRole + 1,
@@ -86,7 +90,7 @@ public:
     // Edits the dataset's row (moving to it first); failures are reported, never thrown.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
-private:
+  private:
     QVariant cellData(const QModelIndex& index, int role) const;
     bool canEdit(int column) const;
     void resolveFields();

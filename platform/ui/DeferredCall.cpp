@@ -12,7 +12,8 @@ void showExceptionLater(std::exception_ptr error) {
         Application::showException(error);
         return;
     }
-    QMetaObject::invokeMethod(app, [error] { Application::showException(error); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [error] { Application::showException(error); }, Qt::QueuedConnection);
 }
 
 }  // namespace platform::ui

@@ -12,7 +12,7 @@ namespace platform::ui {
 // Runs a function once from the event loop however often it was scheduled before that. Widgets
 // attached to a dataset use it so that a loop over thousands of rows costs them one update.
 class DeferredCall {
-public:
+  public:
     DeferredCall(QObject* owner, std::function<void()> body) : m_owner(owner), m_body(std::move(body)) {}
     DeferredCall(const DeferredCall&) = delete;
     DeferredCall& operator=(const DeferredCall&) = delete;
@@ -35,7 +35,7 @@ public:
         m_body();
     }
 
-private:
+  private:
     QObject* m_owner;
     std::function<void()> m_body;
     bool m_queued = false;

@@ -10,7 +10,7 @@ namespace platform::ui {
 
 class Splitter : public QSplitter {
     Q_OBJECT
-public:
+  public:
     enum class Pane { First, Second };
     Q_ENUM(Pane)
 
@@ -26,12 +26,12 @@ public:
     void setFixedPane(Pane pane);
     Pane fixedPane() const { return m_fixed; }
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void applyStretch();
     void applyPosition(int pixels);
     void applyPending();

@@ -30,10 +30,11 @@ public:
             });
     }
     ~Answers() {
-        platform::ui::Application::setAnswerer([](const QString& text, const QString&, QMessageBox::StandardButtons) {
-            qWarning("unexpected message box: %s", qPrintable(text));
-            return QMessageBox::Ok;
-        });
+        platform::ui::Application::setAnswerer(
+            [](const QString& text, const QString&, QMessageBox::StandardButtons) {
+                qWarning("unexpected message box: %s", qPrintable(text));
+                return QMessageBox::Ok;
+            });
     }
     Answers(const Answers&) = delete;
     Answers& operator=(const Answers&) = delete;
@@ -94,6 +95,16 @@ inline void typeText(QWidget* widget, const QString& text) {
     }
 }
 
+// Opens the current cell's editor as F2 does and types over its text.
+inline void typeIntoCell(platform::ui::DBGrid* grid, const QString& text) {
+    grid->syncNow();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F2);
+    QWidget* editor = grid->indexWidget(grid->currentIndex());
+    QVERIFY(editor);
+    typeText(editor, text);
+}
+
 inline QModelIndex cell(platform::ui::DBGrid* grid, int row, int column) {
     grid->syncNow();
     return grid->model()->index(row, column);
@@ -108,7 +119,8 @@ inline void clickCell(platform::ui::DBGrid* grid, int row, int column) {
 
 inline void clickHeader(platform::ui::DBGrid* grid, int column) {
     QHeaderView* header = grid->horizontalHeader();
-    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     grid->syncNow();
 }
@@ -117,7 +129,8 @@ inline void clickHeader(platform::ui::DBGrid* grid, int column) {
 inline QStringList columnTexts(platform::ui::DBGrid* grid, int column) {
     grid->syncNow();
     QStringList out;
-    for (int r = 0; r < grid->model()->rowCount(); ++r) out << grid->model()->index(r, column).data().toString();
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        out << grid->model()->index(r, column).data().toString();
     return out;
 }
 

@@ -39,20 +39,11 @@ INSERT INTO t_rachet (id_rachet, id_udobra, kol) VALUES (1, 1, 1);
 
 TForm3* showElements(Started& p) {
     QTest::mouseClick(p.session().Form1->ui.RzButton3, Qt::LeftButton);
-    TForm3* form = p.session().Form3;
-    [&] { QVERIFY(form->isVisible()); }();
-    return form;
+    return p.session().Form3;
 }
 
-int elementsInBase(const TestDir& dir) { return dir.scalar(QStringLiteral("select count(*) from T_element")).toInt(); }
-
-// Opens the current cell's editor as F2 does and types over its text.
-void typeIntoCell(platform::ui::DBGrid* grid, const QString& text) {
-    grid->setFocus();
-    QTest::keyClick(grid, Qt::Key_F2);
-    QWidget* editor = grid->indexWidget(grid->currentIndex());
-    QVERIFY(editor);
-    ref_test::typeText(editor, text);
+int elementsInBase(const TestDir& dir) {
+    return dir.scalar(QStringLiteral("select count(*) from T_element")).toInt();
 }
 
 }  // namespace
@@ -75,16 +66,19 @@ private Q_SLOTS:
 void tst_ElementReference::deleteGuard_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<bool>("key");
-    QTest::newRow("id 1 is a key") << 2 << true;
-    QTest::newRow("id 6 is a key") << 3 << true;
-    QTest::newRow("id 7 is not") << 4 << false;
-    QTest::newRow("id 0 is not") << 1 << false;
-    QTest::newRow("id -1 is not") << 0 << false;
+    QTest::addColumn<qint64>("after");  // the element current once it is deleted
+    QTest::newRow("id 1 is a key") << 2 << true << qint64(1);
+    QTest::newRow("id 6 is a key") << 3 << true << qint64(6);
+    QTest::newRow("id 7 is not") << 4 << false << qint64(8);
+    QTest::newRow("id 0 is not") << 1 << false << qint64(1);
+    QTest::newRow("id -1 is not") << 0 << false << qint64(0);
+    QTest::newRow("id 8, the last row") << 5 << false << qint64(7);
 }
 
 void tst_ElementReference::deleteGuard() {
     QFETCH(int, row);
     QFETCH(bool, key);
+    QFETCH(qint64, after);
     Started p(TestDir::Base::Empty, QString::fromUtf8(kKeys));
     TForm3* form = showElements(p);
     auto& elements = p.tables().T_Element;
@@ -108,15 +102,16 @@ void tst_ElementReference::deleteGuard() {
     QCOMPARE(a.asked[0].caption, QStringLiteral("подтверждение"));
     QCOMPARE(a.asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
 
-    // The second press is answered Yes: the row goes, the next one becomes current.
+    // The second press is answered Yes: the row goes, the next one (the previous after the
+    // last) becomes current, in the grid too.
     QTest::mouseClick(form->ui.Button4, Qt::LeftButton);
     QCOMPARE(a.asked.size(), 2);
     QCOMPARE(p.dir.scalar(stillThere).toInt(), 0);
     QCOMPARE(elementsInBase(p.dir), 5);
-    QCOMPARE(elements.asInteger(QStringLiteral("id_element")), kKeyOrder[row + 1]);
+    QCOMPARE(elements.asInteger(QStringLiteral("id_element")), after);
     form->ui.dxDBGrid1->syncNow();
-    QCOMPARE(form->ui.dxDBGrid1->currentIndex().row(), row);
     QCOMPARE(form->ui.dxDBGrid1->model()->rowCount(), 5);
+    QCOMPARE(form->ui.dxDBGrid1->currentIndex().row(), elements.recNo());
 }
 
 void tst_ElementReference::nothingAtEndOfTable_data() {
@@ -126,7 +121,8 @@ void tst_ElementReference::nothingAtEndOfTable_data() {
     QTest::newRow("past the last row") << QString::fromUtf8(kKeys) << QStringList();
     // The key check comes first: a key element at the end is still refused aloud.
     QTest::newRow("key element last")
-        << QStringLiteral("INSERT INTO T_element (id_element, Smallname_element, kof) VALUES (1, 'N', 0), (6, 'S', 0);")
+        << QStringLiteral(
+               "INSERT INTO T_element (id_element, Smallname_element, kof) VALUES (1, 'N', 0), (6, 'S', 0);")
         << QStringList{QStringLiteral("нельзя удалить ключевой элемент!")};
 }
 
@@ -161,7 +157,7 @@ void tst_ElementReference::unpostedNewRow() {
     ref_test::press(form->ui.DBNavigator2->button(DBNavigator::Button::Insert));
     QCOMPARE(elements.state(), platform::db::Dataset::State::Insert);
     form->ui.dxDBGrid1->syncNow();
-    typeIntoCell(form->ui.dxDBGrid1, QStringLiteral("Si"));
+    ref_test::typeIntoCell(form->ui.dxDBGrid1, QStringLiteral("Si"));
 
     Answers a;
     a.script = {answer};
@@ -213,7 +209,8 @@ void tst_ElementReference::deletedCoefficientStopsCounting() {
     QCOMPARE(a.texts(), QStringList{QStringLiteral("Delete record?")});
     QCOMPARE(p.dir.dump(QStringLiteral("select id_kof from t_kof")), QStringLiteral("2"));
     // Nothing else goes: the oxide keeps pointing at the coefficient that is no more.
-    QCOMPARE(p.dir.dump(QStringLiteral("select id_element, id_kof from T_element where kof")), QStringLiteral("2|1"));
+    QCOMPARE(p.dir.dump(QStringLiteral("select id_element, id_kof from T_element where kof")),
+             QStringLiteral("2|1"));
     grid->viewport()->repaint();
     QCOMPARE(ref_test::cell(grid, 1, coefficientColumn).data().toString(), QString());
 
@@ -224,8 +221,10 @@ void tst_ElementReference::deletedCoefficientStopsCounting() {
 void tst_ElementReference::pickerListsPlainElements() {
     Started p(TestDir::Base::Empty, QString::fromUtf8(kOxide));
     TForm3* elements = showElements(p);
+    QVERIFY(elements->isVisible());
     QTest::mouseClick(elements->ui.Button5, Qt::LeftButton);
     TForm6* form = p.session().Form6;
+    QVERIFY(form->isVisible());
     auto* picker = form->ui.DBLookupComboBox1;
     picker->syncNow();
     QStringList items;
@@ -255,7 +254,8 @@ void tst_ElementReference::closingEachWindow() {
     ref_test::clickCell(coefficients->ui.dxDBGrid1, 2, 0);
     ref_test::clickCell(elements->ui.dxDBGrid1, 3, 0);
     const int count = t.T_Element.recordCount();
-    p.dir.exec(QStringLiteral("INSERT INTO T_element (Smallname_element, fullname_element, kof) VALUES ('Si', 'Кремний', 0)"));
+    p.dir.exec(QStringLiteral(
+        "INSERT INTO T_element (Smallname_element, fullname_element, kof) VALUES ('Si', 'Кремний', 0)"));
     const QString layout = p.dir.file(QStringLiteral("size.ini"));
     QVERIFY(QFile::remove(layout));
     Answers a;

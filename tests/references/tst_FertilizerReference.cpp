@@ -40,22 +40,15 @@ struct Fertilizers : Started {
         QCoreApplication::processEvents();  // the layout settles as it would before anyone clicks
     }
     QStringList names() { return ref_test::columnTexts(form->ui.dxDBGrid2, 0); }
-    QString calculatorCount() { return session().Form4->findChild<QLabel*>(QStringLiteral("Label6"))->text(); }
+    QString calculatorCount() {
+        return session().Form4->findChild<QLabel*>(QStringLiteral("Label6"))->text();
+    }
     int namedInBase(const QString& name) {
-        return dir.scalar(QStringLiteral("select count(*) from t_udobra where name_udobra = '%1'").arg(name)).toInt();
+        return dir.scalar(QStringLiteral("select count(*) from t_udobra where name_udobra = '%1'").arg(name))
+            .toInt();
     }
     TForm2* form = nullptr;
 };
-
-// Opens the current cell's editor as F2 does and types over its text.
-void typeIntoCell(platform::ui::DBGrid* grid, const QString& text) {
-    grid->syncNow();
-    grid->setFocus();
-    QTest::keyClick(grid, Qt::Key_F2);
-    QWidget* editor = grid->indexWidget(grid->currentIndex());
-    QVERIFY(editor);
-    ref_test::typeText(editor, text);
-}
 
 void clearText(QLineEdit* edit) {
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
@@ -65,7 +58,7 @@ void clearText(QLineEdit* edit) {
 // A new fertilizer row with a typed, not yet posted name.
 void startFertilizer(Fertilizers& f, const QString& name) {
     ref_test::press(f.form->ui.DBNavigator2->button(DBNavigator::Button::Insert));
-    typeIntoCell(f.form->ui.dxDBGrid2, name);
+    ref_test::typeIntoCell(f.form->ui.dxDBGrid2, name);
 }
 
 QStringList layoutLines(const TestDir& dir) {
@@ -100,8 +93,10 @@ private Q_SLOTS:
 void tst_FertilizerReference::search_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("shown");
-    QTest::newRow("lower case finds upper") << "селитра" << QStringList{"Калиевая селитра", "Аммиачная СЕЛИТРА"};
-    QTest::newRow("upper case finds lower") << "СЕЛИТРА" << QStringList{"Калиевая селитра", "Аммиачная СЕЛИТРА"};
+    QTest::newRow("lower case finds upper")
+        << "селитра" << QStringList{"Калиевая селитра", "Аммиачная СЕЛИТРА"};
+    QTest::newRow("upper case finds lower")
+        << "СЕЛИТРА" << QStringList{"Калиевая селитра", "Аммиачная СЕЛИТРА"};
     QTest::newRow("percent sign is literal") << "%" << QStringList{"100% гумат"};
     QTest::newRow("underscore is literal") << "_" << QStringList{"Бор_хелат"};
     QTest::newRow("a blank filters too") << " " << kQueryOrder.mid(0, 4);
@@ -142,7 +137,8 @@ void tst_FertilizerReference::headerClicksToggleSort() {
     Fertilizers f;
     auto* grid = f.form->ui.dxDBGrid2;
     QCOMPARE(grid->sortMark(0), SortMark::Up);
-    const QStringList ascending{"100% гумат", "Аммиачная СЕЛИТРА", "Бор_хелат", "Калиевая селитра", "Мочевина", "Сульфат магния"};
+    const QStringList ascending{"100% гумат",       "Аммиачная СЕЛИТРА", "Бор_хелат",
+                                "Калиевая селитра", "Мочевина",          "Сульфат магния"};
     const QStringList descending(ascending.rbegin(), ascending.rend());
 
     ref_test::clickHeader(grid, 0);
@@ -247,7 +243,7 @@ void tst_FertilizerReference::compositionClickPostsName() {
     if (newFertilizer)
         startFertilizer(f, name);
     else
-        typeIntoCell(f.form->ui.dxDBGrid2, name);  // over "Сульфат магния", the current row
+        ref_test::typeIntoCell(f.form->ui.dxDBGrid2, name);  // over "Сульфат магния", the current row
     QCOMPARE(f.namedInBase(name), 0);
 
     auto* composition = f.form->ui.dxDBGrid1;

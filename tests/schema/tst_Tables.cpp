@@ -144,13 +144,13 @@ void TestTables::declaredColumnsAreAllRequired() {
     QCOMPARE(required.size(), size_t(9));
     QSet<QString> tablesRead;
     for (Dataset* d : t.all()) {
-        const auto spec = std::find_if(required.begin(), required.end(), [&](const platform::db::TableSpec& s) {
-            return s.table.compare(d->tableName(), Qt::CaseInsensitive) == 0;
+        const auto table = std::find_if(required.begin(), required.end(), [&](const auto& r) {
+            return r.table.compare(d->tableName(), Qt::CaseInsensitive) == 0;
         });
-        QVERIFY2(spec != required.end(), qPrintable(d->name()));
-        tablesRead.insert(spec->table);
+        QVERIFY2(table != required.end(), qPrintable(d->name()));
+        tablesRead.insert(table->table);
         for (const QString& c : d->storedColumns())
-            QVERIFY2(spec->columns.contains(c, Qt::CaseInsensitive), qPrintable(d->name() + QLatin1Char('.') + c));
+            QVERIFY2(table->columns.contains(c, Qt::CaseInsensitive), qPrintable(d->name() + QLatin1Char('.') + c));
     }
     QCOMPARE(tablesRead.size(), 9);
 }

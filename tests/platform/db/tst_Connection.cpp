@@ -12,15 +12,14 @@
 #include "tests/platform/db/DbTestUtil.h"
 
 using namespace dbtest;
-using platform::db::TableSpec;
 using platform::db::Transaction;
 
 namespace {
 
 // What these tests require of a file: two of the program's tables.
-std::vector<TableSpec> required() {
-    return {{QStringLiteral("t_udobra"), {QStringLiteral("id_udobra"), QStringLiteral("name_udobra")}},
-            {QStringLiteral("t_rachet"), {QStringLiteral("id_rachet"), QStringLiteral("id_udobra"), QStringLiteral("kol")}}};
+void requireTwoTables(Connection& c) {
+    c.setRequiredSchema({{QStringLiteral("t_udobra"), {QStringLiteral("id_udobra"), QStringLiteral("name_udobra")}},
+                         {QStringLiteral("t_rachet"), {QStringLiteral("id_rachet"), QStringLiteral("id_udobra"), QStringLiteral("kol")}}});
 }
 
 QByteArray bytes(const QString& path) {
@@ -141,7 +140,7 @@ void TestConnection::refusesFile() {
     Connection c;
     c.setConnectionString(damage == Damage::NoDataSource ? QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0")
                                                          : QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=base.mdb"));
-    c.setRequiredSchema(required());
+    requireTwoTables(c);
     Dataset d(c, QStringLiteral("d"));
     defineFertilizers(d);
 
@@ -179,7 +178,7 @@ void TestConnection::opensNamesWithBlanksCyrillicAndSigns() {
     QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("данные")));
     Connection c;
     c.setConnectionString(QStringLiteral("Data Source=") + name);
-    c.setRequiredSchema(required());
+    requireTwoTables(c);
 
     // Not there yet: refused, and not created.
     const QString missing = databaseError([&] { c.open(); });
@@ -203,7 +202,7 @@ void TestConnection::opensNamesWithBlanksCyrillicAndSigns() {
 void TestConnection::givesFileWalNormalSyncAndBusyTimeout() {
     Base base(QStringLiteral("PRAGMA journal_mode=DELETE;"));
     QCOMPARE(base.dir.scalar(QStringLiteral("PRAGMA journal_mode")), QVariant(QStringLiteral("delete")));
-    base.conn.setRequiredSchema(required());
+    requireTwoTables(base.conn);
     base.conn.open();
     QCOMPARE(pragma(base.conn, "PRAGMA journal_mode"), QVariant(QStringLiteral("wal")));
     QCOMPARE(pragma(base.conn, "PRAGMA synchronous"), QVariant(qlonglong(1)));  // NORMAL

@@ -1222,7 +1222,7 @@ void TestDataset::lookup_firstMatchEmptyWhenNone() {
     el.open();
     QCOMPARE(column(el, QStringLiteral("kof_name")),
              (QStringList{QStringLiteral("P2O5 → P"), QString(), QString(), QString()}));
-    QVERIFY(el.isNull(QStringLiteral("kof_name")) == false);
+    QVERIFY(!el.isNull(QStringLiteral("kof_name")));
     el.next();
     QVERIFY(el.isNull(QStringLiteral("kof_name")));
     QCOMPARE(el.asString(QStringLiteral("kof_name")), QString());

@@ -19,7 +19,7 @@ namespace ui_test {
 
 // Records every message box and answers from a script (OK when the script has run out).
 class Answers {
-public:
+  public:
     struct Asked {
         QString text;
         QString caption;
@@ -35,10 +35,11 @@ public:
     }
     ~Answers() {
         // A box nobody expected must not hang the next test either.
-        platform::ui::Application::setAnswerer([](const QString& text, const QString&, QMessageBox::StandardButtons) {
-            qWarning("unexpected message box: %s", qPrintable(text));
-            return QMessageBox::Ok;
-        });
+        platform::ui::Application::setAnswerer(
+            [](const QString& text, const QString&, QMessageBox::StandardButtons) {
+                qWarning("unexpected message box: %s", qPrintable(text));
+                return QMessageBox::Ok;
+            });
     }
     Answers(const Answers&) = delete;
     Answers& operator=(const Answers&) = delete;
@@ -70,8 +71,8 @@ struct Db {
         rachet.addField(QStringLiteral("id_rachet"), FieldKind::AutoKey);
         rachet.addField(QStringLiteral("id_udobra"), FieldKind::Integer);
         rachet.addField(QStringLiteral("kol"), FieldKind::Real);
-        rachet.addLookupField(QStringLiteral("name_udobra"), FieldKind::Text, 50, QStringLiteral("id_udobra"), &udobra,
-                              QStringLiteral("id_udobra"), QStringLiteral("name_udobra"));
+        rachet.addLookupField(QStringLiteral("name_udobra"), FieldKind::Text, 50, QStringLiteral("id_udobra"),
+                              &udobra, QStringLiteral("id_udobra"), QStringLiteral("name_udobra"));
         element.setTableName(QStringLiteral("T_element"));
         element.addField(QStringLiteral("id_element"), FieldKind::AutoKey);
         element.addField(QStringLiteral("Smallname_element"), FieldKind::Text, 10);
@@ -102,7 +103,8 @@ template <typename Editor>
 Editor* openEditor(QAbstractItemView& view, const QModelIndex& index) {
     clickCell(view, index);
     QTest::keyClick(&view, Qt::Key_F2);
-    if (!QTest::qWaitFor([&] { return view.viewport()->findChild<Editor*>() != nullptr; }, 3000)) return nullptr;
+    if (!QTest::qWaitFor([&] { return view.viewport()->findChild<Editor*>() != nullptr; }, 3000))
+        return nullptr;
     return view.viewport()->findChild<Editor*>();
 }
 
@@ -119,11 +121,11 @@ inline void type(QWidget* widget, const QString& text) {
 }  // namespace ui_test
 
 // The program's own application object: its message box, error handler and exception net.
-#define VELMORA_UI_TEST_MAIN(TestClass)                 \
-    int main(int argc, char** argv) {                   \
-        platform::ui::Application app(argc, argv);      \
-        testing_support::useCommaLocale();              \
-        TestClass test;                                 \
-        QTEST_SET_MAIN_SOURCE_PATH                      \
-        return QTest::qExec(&test, argc, argv);         \
+#define VELMORA_UI_TEST_MAIN(TestClass)            \
+    int main(int argc, char** argv) {              \
+        platform::ui::Application app(argc, argv); \
+        testing_support::useCommaLocale();         \
+        TestClass test;                            \
+        QTEST_SET_MAIN_SOURCE_PATH                 \
+        return QTest::qExec(&test, argc, argv);    \
     }

@@ -32,19 +32,22 @@ GridColumn column(const QString& name, const QString& field, const QString& capt
 std::unique_ptr<DBGrid> solutionGrid(Db& db, GridColumn::Editor amountEditor = GridColumn::Editor::Text) {
     auto grid = std::make_unique<DBGrid>();
     grid->setObjectName(QStringLiteral("dxDBGrid1"));
-    GridColumn key = column(QStringLiteral("dxDBGrid1id_rachet"), QStringLiteral("id_rachet"), QStringLiteral("№"), 40);
+    GridColumn key =
+        column(QStringLiteral("dxDBGrid1id_rachet"), QStringLiteral("id_rachet"), QStringLiteral("№"), 40);
     key.visible = false;
     GridColumn name = column(QStringLiteral("dxDBGrid1name_udobra"), QStringLiteral("name_udobra"),
                              QStringLiteral("Удобрение"), 160, GridColumn::Editor::Lookup);
     name.dropDownRows = 5;
-    GridColumn amount = column(QStringLiteral("dxDBGrid1kol"), QStringLiteral("kol"), QStringLiteral("Кол-во"), 80, amountEditor);
+    GridColumn amount = column(QStringLiteral("dxDBGrid1kol"), QStringLiteral("kol"),
+                               QStringLiteral("Кол-во"), 80, amountEditor);
     if (amountEditor == GridColumn::Editor::Spin) {
         amount.minimum = 0;
         amount.maximum = 1000;
         amount.step = 0.1;
     }
     grid->setColumns({key, name, amount,
-                      column(QStringLiteral("dxDBGrid1id_udobra"), QStringLiteral("id_udobra"), QStringLiteral("Код"), 50)});
+                      column(QStringLiteral("dxDBGrid1id_udobra"), QStringLiteral("id_udobra"),
+                             QStringLiteral("Код"), 50)});
     grid->setDataSource(&db.rachetSource);
     grid->resize(420, 200);
     return grid;
@@ -63,8 +66,8 @@ std::unique_ptr<DBGrid> elementGrid(Db& db) {
     auto grid = std::make_unique<DBGrid>();
     grid->setColumns({column(QStringLiteral("dxDBGrid3Smallname"), QStringLiteral("Smallname_element"),
                              QStringLiteral("Элемент"), 80),
-                      column(QStringLiteral("dxDBGrid3kof"), QStringLiteral("kof"), QStringLiteral("Коэф."), 60,
-                             GridColumn::Editor::Check)});
+                      column(QStringLiteral("dxDBGrid3kof"), QStringLiteral("kof"), QStringLiteral("Коэф."),
+                             60, GridColumn::Editor::Check)});
     grid->setDataSource(&db.elementSource);
     grid->resize(300, 200);
     return grid;
@@ -80,7 +83,9 @@ QModelIndex cell(const DBGrid& grid, int row, const QString& column) {
     return grid.model()->index(row, grid.columnIndex(column));
 }
 
-void clickCell(DBGrid& grid, int row, const QString& column) { ui_test::clickCell(grid, cell(grid, row, column)); }
+void clickCell(DBGrid& grid, int row, const QString& column) {
+    ui_test::clickCell(grid, cell(grid, row, column));
+}
 
 template <typename Editor>
 Editor* openEditor(DBGrid& grid, int row, const QString& column) {
@@ -98,7 +103,7 @@ Q_DECLARE_METATYPE(platform::ui::SortMark)
 class TestDBGrid : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void showsValuesAsTheGridWritesThem_data();
     void showsValuesAsTheGridWritesThem();
     void columnLayoutSurvivesReopening();
@@ -132,12 +137,18 @@ void TestDBGrid::showsValuesAsTheGridWritesThem_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("text");
-    QTest::newRow("real in the general format") << 0 << "dxDBGrid1kol" << "210,1476";
-    QTest::newRow("real with one decimal") << 1 << "dxDBGrid1kol" << "0,5";
-    QTest::newRow("empty real") << 2 << "dxDBGrid1kol" << "";
-    QTest::newRow("integer") << 1 << "dxDBGrid1id_udobra" << "2";
-    QTest::newRow("looked-up name") << 0 << "dxDBGrid1name_udobra" << "Калиевая селитра";
-    QTest::newRow("key without a row") << 2 << "dxDBGrid1name_udobra" << "";
+    QTest::newRow("real in the general format") << 0 << "dxDBGrid1kol"
+                                                << "210,1476";
+    QTest::newRow("real with one decimal") << 1 << "dxDBGrid1kol"
+                                           << "0,5";
+    QTest::newRow("empty real") << 2 << "dxDBGrid1kol"
+                                << "";
+    QTest::newRow("integer") << 1 << "dxDBGrid1id_udobra"
+                             << "2";
+    QTest::newRow("looked-up name") << 0 << "dxDBGrid1name_udobra"
+                                    << "Калиевая селитра";
+    QTest::newRow("key without a row") << 2 << "dxDBGrid1name_udobra"
+                                       << "";
 }
 
 void TestDBGrid::showsValuesAsTheGridWritesThem() {
@@ -159,7 +170,9 @@ void TestDBGrid::columnLayoutSurvivesReopening() {
         QVERIFY(grid->isColumnHidden(grid->columnIndex(QStringLiteral("dxDBGrid1id_rachet"))));
         QVERIFY(!grid->isColumnHidden(grid->columnIndex(QStringLiteral("dxDBGrid1kol"))));
         QCOMPARE(grid->columnWidth(grid->columnIndex(QStringLiteral("dxDBGrid1name_udobra"))), 160);
-        QCOMPARE(grid->model()->headerData(grid->columnIndex(QStringLiteral("dxDBGrid1kol")), Qt::Horizontal).toString(),
+        QCOMPARE(grid->model()
+                     ->headerData(grid->columnIndex(QStringLiteral("dxDBGrid1kol")), Qt::Horizontal)
+                     .toString(),
                  QStringLiteral("Кол-во"));
     };
     check();
@@ -176,10 +189,13 @@ void TestDBGrid::captionsChangeAtRunTime() {
     QSignalSpy headerSpy(grid->model(), &QAbstractItemModel::headerDataChanged);
     grid->setColumnCaption(QStringLiteral("dxDBGrid1kol"), QStringLiteral("Масса, г"));
     QCOMPARE(grid->columnCaption(QStringLiteral("dxDBGrid1kol")), QStringLiteral("Масса, г"));
-    QCOMPARE(grid->model()->headerData(grid->columnIndex(QStringLiteral("dxDBGrid1kol")), Qt::Horizontal).toString(),
+    QCOMPARE(grid->model()
+                 ->headerData(grid->columnIndex(QStringLiteral("dxDBGrid1kol")), Qt::Horizontal)
+                 .toString(),
              QStringLiteral("Масса, г"));
     QCOMPARE(headerSpy.count(), 1);
-    QVERIFY_THROWS_EXCEPTION(platform::Error, grid->setColumnCaption(QStringLiteral("dxDBGrid1nothing"), QString()));
+    QVERIFY_THROWS_EXCEPTION(platform::Error,
+                             grid->setColumnCaption(QStringLiteral("dxDBGrid1nothing"), QString()));
 }
 
 void TestDBGrid::clickMovesTheDatasetBeforeClickedIsEmitted() {
@@ -258,13 +274,19 @@ void TestDBGrid::editingPostsWhenTheRowIsLeft_data() {
     QTest::addColumn<QVariant>("before");
     QTest::addColumn<QVariant>("after");
     const QString kol = QStringLiteral("SELECT kol FROM t_rachet WHERE id_rachet = 1");
-    QTest::newRow("real with a comma") << false << "dxDBGrid1kol" << "12,5" << kol << QVariant(210.1476) << QVariant(12.5);
-    QTest::newRow("real emptied") << false << "dxDBGrid1kol" << "" << kol << QVariant(210.1476) << QVariant();
-    QTest::newRow("integer") << false << "dxDBGrid1id_udobra" << "3"
-                             << "SELECT id_udobra FROM t_rachet WHERE id_rachet = 1" << QVariant(1LL) << QVariant(3LL);
-    QTest::newRow("text") << true << "dxDBGrid2name_udobra" << "Нитрат кальция"
+    QTest::newRow("real with a comma") << false << "dxDBGrid1kol"
+                                       << "12,5" << kol << QVariant(210.1476) << QVariant(12.5);
+    QTest::newRow("real emptied") << false << "dxDBGrid1kol"
+                                  << "" << kol << QVariant(210.1476) << QVariant();
+    QTest::newRow("integer") << false << "dxDBGrid1id_udobra"
+                             << "3"
+                             << "SELECT id_udobra FROM t_rachet WHERE id_rachet = 1" << QVariant(1LL)
+                             << QVariant(3LL);
+    QTest::newRow("text") << true << "dxDBGrid2name_udobra"
+                          << "Нитрат кальция"
                           << "SELECT name_udobra FROM t_udobra WHERE id_udobra = 1"
-                          << QVariant(QStringLiteral("Калиевая селитра")) << QVariant(QStringLiteral("Нитрат кальция"));
+                          << QVariant(QStringLiteral("Калиевая селитра"))
+                          << QVariant(QStringLiteral("Нитрат кальция"));
 }
 
 void TestDBGrid::editingPostsWhenTheRowIsLeft() {
@@ -302,14 +324,19 @@ void TestDBGrid::badEditIsReportedAndNothingStored_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("query");
     QTest::addColumn<QVariant>("stored");
-    QTest::newRow("text longer than the field") << true << "dxDBGrid2name_udobra" << "Калиевая селитра, гранулированная"
+    QTest::newRow("text longer than the field") << true << "dxDBGrid2name_udobra"
+                                                << "Калиевая селитра, гранулированная"
                                                 << "SELECT name_udobra FROM t_udobra WHERE id_udobra = 1"
                                                 << QVariant(QStringLiteral("Калиевая селитра"));
-    QTest::newRow("not a number") << false << "dxDBGrid1kol" << "12,5кг"
+    QTest::newRow("not a number") << false << "dxDBGrid1kol"
+                                  << "12,5кг"
                                   << "SELECT kol FROM t_rachet WHERE id_rachet = 1" << QVariant(210.1476);
-    QTest::newRow("dot in a comma locale") << false << "dxDBGrid1kol" << "12.5"
-                                           << "SELECT kol FROM t_rachet WHERE id_rachet = 1" << QVariant(210.1476);
-    QTest::newRow("not an integer") << false << "dxDBGrid1id_udobra" << "2,5"
+    QTest::newRow("dot in a comma locale")
+        << false << "dxDBGrid1kol"
+        << "12.5"
+        << "SELECT kol FROM t_rachet WHERE id_rachet = 1" << QVariant(210.1476);
+    QTest::newRow("not an integer") << false << "dxDBGrid1id_udobra"
+                                    << "2,5"
                                     << "SELECT id_udobra FROM t_rachet WHERE id_rachet = 1" << QVariant(1LL);
 }
 
@@ -332,7 +359,8 @@ void TestDBGrid::badEditIsReportedAndNothingStored() {
     type(editor, typed);
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(answers.asked.size(), 1);
-    QVERIFY(answers.asked.first().text.contains(typed) || answers.asked.first().text.contains(QStringLiteral("too long")));
+    QVERIFY(answers.asked.first().text.contains(typed) ||
+            answers.asked.first().text.contains(QStringLiteral("too long")));
     QVERIFY(!ds.modified());
     QCoreApplication::processEvents();
     QCOMPARE(shown(*grid, 0, column), shownBefore);
@@ -348,10 +376,14 @@ void TestDBGrid::spinEditorNeverRoundsAndKeepsRange_data() {
     QTest::addColumn<QString>("openedText");
     QTest::addColumn<double>("minimum");
     QTest::addColumn<double>("maximum");
-    QTest::newRow("opened and left") << "" << "210,1476" << 210.1476 << 210.1476;
-    QTest::newRow("a typed value") << "12,3" << "210,1476" << 12.3 << 12.3;
-    QTest::newRow("above the maximum") << "5000" << "210,1476" << 0.0 << 1000.0;
-    QTest::newRow("below the minimum") << "-5" << "210,1476" << 0.0 << 1000.0;
+    QTest::newRow("opened and left") << ""
+                                     << "210,1476" << 210.1476 << 210.1476;
+    QTest::newRow("a typed value") << "12,3"
+                                   << "210,1476" << 12.3 << 12.3;
+    QTest::newRow("above the maximum") << "5000"
+                                       << "210,1476" << 0.0 << 1000.0;
+    QTest::newRow("below the minimum") << "-5"
+                                       << "210,1476" << 0.0 << 1000.0;
 }
 
 void TestDBGrid::spinEditorNeverRoundsAndKeepsRange() {
@@ -378,7 +410,8 @@ void TestDBGrid::spinEditorNeverRoundsAndKeepsRange() {
     clickCell(*grid, 1, column);
     QCOMPARE(db.rachet.recNo(), 1);
     if (typed.isEmpty()) QCOMPARE(states.count(), 0);  // not even put into edit mode
-    const double kol = db.dir.scalar(QStringLiteral("SELECT kol FROM t_rachet WHERE id_rachet = 1")).toDouble();
+    const double kol =
+        db.dir.scalar(QStringLiteral("SELECT kol FROM t_rachet WHERE id_rachet = 1")).toDouble();
     QVERIFY2(kol >= minimum && kol <= maximum, qPrintable(QString::number(kol, 'g', 17)));
     QVERIFY(answers.asked.isEmpty());
 }
@@ -416,7 +449,8 @@ void TestDBGrid::checkBoxTogglesTheFlag() {
     clickCell(*grid, row, kof);
     QCOMPARE(db.element.recNo(), row);
     clickCell(*grid, 1 - row, QStringLiteral("dxDBGrid3Smallname"));  // leaving posts
-    QCOMPARE(db.dir.dump(QStringLiteral("SELECT kof FROM T_element ORDER BY id_element")).replace('\n', '|'), flags);
+    QCOMPARE(db.dir.dump(QStringLiteral("SELECT kof FROM T_element ORDER BY id_element")).replace('\n', '|'),
+             flags);
     QVERIFY(answers.asked.isEmpty());
 }
 
@@ -438,10 +472,12 @@ void TestDBGrid::lookupColumnSetsTheKeyField() {
     QTest::keyClick(combo, Qt::Key_Down);  // the next name, picked
     QTRY_COMPARE(db.rachet.value(QStringLiteral("id_udobra")), QVariant(2LL));
     QTRY_COMPARE(shown(*grid, 0, column), QStringLiteral("Сульфат магния"));
-    QCOMPARE(db.dir.scalar(QStringLiteral("SELECT id_udobra FROM t_rachet WHERE id_rachet = 1")), QVariant(1LL));
+    QCOMPARE(db.dir.scalar(QStringLiteral("SELECT id_udobra FROM t_rachet WHERE id_rachet = 1")),
+             QVariant(1LL));
 
     clickCell(*grid, 1, column);
-    QCOMPARE(db.dir.scalar(QStringLiteral("SELECT id_udobra FROM t_rachet WHERE id_rachet = 1")), QVariant(2LL));
+    QCOMPARE(db.dir.scalar(QStringLiteral("SELECT id_udobra FROM t_rachet WHERE id_rachet = 1")),
+             QVariant(2LL));
     QVERIFY(answers.asked.isEmpty());
 }
 
@@ -520,14 +556,18 @@ void TestDBGrid::keyboardInsertAndDelete_data() {
     QTest::addColumn<qlonglong>("rowsStored");
     const Qt::KeyboardModifiers none;
     QTest::newRow("insert") << true << int(Qt::Key_Insert) << none << QMessageBox::Ok << 0 << 4 << 3LL;
-    QTest::newRow("insert not allowed") << false << int(Qt::Key_Insert) << none << QMessageBox::Ok << 0 << 3 << 3LL;
+    QTest::newRow("insert not allowed")
+        << false << int(Qt::Key_Insert) << none << QMessageBox::Ok << 0 << 3 << 3LL;
     QTest::newRow("delete, OK") << true << int(Qt::Key_Delete) << Qt::KeyboardModifiers(Qt::ControlModifier)
                                 << QMessageBox::Ok << 1 << 2 << 2LL;
-    QTest::newRow("delete, Cancel") << true << int(Qt::Key_Delete) << Qt::KeyboardModifiers(Qt::ControlModifier)
-                                    << QMessageBox::Cancel << 1 << 3 << 3LL;
-    QTest::newRow("delete without Ctrl") << true << int(Qt::Key_Delete) << none << QMessageBox::Ok << 0 << 3 << 3LL;
-    QTest::newRow("delete not allowed") << false << int(Qt::Key_Delete) << Qt::KeyboardModifiers(Qt::ControlModifier)
-                                        << QMessageBox::Ok << 0 << 3 << 3LL;
+    QTest::newRow("delete, Cancel") << true << int(Qt::Key_Delete)
+                                    << Qt::KeyboardModifiers(Qt::ControlModifier) << QMessageBox::Cancel << 1
+                                    << 3 << 3LL;
+    QTest::newRow("delete without Ctrl")
+        << true << int(Qt::Key_Delete) << none << QMessageBox::Ok << 0 << 3 << 3LL;
+    QTest::newRow("delete not allowed")
+        << false << int(Qt::Key_Delete) << Qt::KeyboardModifiers(Qt::ControlModifier) << QMessageBox::Ok << 0
+        << 3 << 3LL;
 }
 
 void TestDBGrid::keyboardInsertAndDelete() {
@@ -558,7 +598,9 @@ void TestDBGrid::keyboardInsertAndDelete() {
     QCOMPARE(grid->currentIndex().row(), db.rachet.recNo());
     QCOMPARE(db.dir.scalar(QStringLiteral("SELECT count(*) FROM t_rachet")).toLongLong(), rowsStored);
     if (rowsStored == 2)
-        QCOMPARE(db.dir.scalar(QStringLiteral("SELECT count(*) FROM t_rachet WHERE id_rachet = 2")).toLongLong(), 0LL);
+        QCOMPARE(
+            db.dir.scalar(QStringLiteral("SELECT count(*) FROM t_rachet WHERE id_rachet = 2")).toLongLong(),
+            0LL);
 }
 
 void TestDBGrid::proportionalWidthsShareTheGrid_data() {
@@ -603,8 +645,9 @@ void TestDBGrid::loopOverTheDatasetCostsTheGridNothingPerRow_data() {
 
 void TestDBGrid::loopOverTheDatasetCostsTheGridNothingPerRow() {
     QFETCH(bool, appending);
-    Db db(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4997) "
-                         "INSERT INTO t_rachet (id_udobra, kol) SELECT 1 + i % 3, i * 0.25 FROM n;"));
+    Db db(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4997) "
+                       "INSERT INTO t_rachet (id_udobra, kol) SELECT 1 + i % 3, i * 0.25 FROM n;"));
     auto grid = solutionGrid(db);
     grid->show();
     QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
@@ -642,17 +685,20 @@ void TestDBGrid::loopOverTheDatasetCostsTheGridNothingPerRow() {
     const int rows = appending ? 10000 : 5000;
     QCOMPARE(grid->model()->rowCount(), rows);
     QCOMPARE(grid->currentIndex().row(), rows - 1);
-    QCOMPARE(shown(*grid, rows - 1, QStringLiteral("dxDBGrid1kol")), appending ? QStringLiteral("4999") : QStringLiteral("1250,25"));
+    QCOMPARE(shown(*grid, rows - 1, QStringLiteral("dxDBGrid1kol")),
+             appending ? QStringLiteral("4999") : QStringLiteral("1250,25"));
 }
 
 void TestDBGrid::exportGivesEveryRowInDisplayOrder() {
     Db db;
     auto grid = solutionGrid(db);
-    grid->horizontalHeader()->moveSection(grid->horizontalHeader()->visualIndex(grid->columnIndex(QStringLiteral("dxDBGrid1kol"))), 0);
+    grid->horizontalHeader()->moveSection(
+        grid->horizontalHeader()->visualIndex(grid->columnIndex(QStringLiteral("dxDBGrid1kol"))), 0);
     db.rachet.moveTo(1);
 
     const platform::ui::GridExport out = grid->exportData();
-    QCOMPARE(out.captions, (QStringList{QStringLiteral("Кол-во"), QStringLiteral("Удобрение"), QStringLiteral("Код")}));
+    QCOMPARE(out.captions,
+             (QStringList{QStringLiteral("Кол-во"), QStringLiteral("Удобрение"), QStringLiteral("Код")}));
     QCOMPARE(out.rows.size(), 3);
     QCOMPARE(out.rows[0], (QVariantList{210.1476, QStringLiteral("Калиевая селитра"), 1LL}));
     QCOMPARE(out.rows[1], (QVariantList{0.5, QStringLiteral("Сульфат магния"), 2LL}));

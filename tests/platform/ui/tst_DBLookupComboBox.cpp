@@ -28,7 +28,7 @@ struct Picker {
 class TestDBLookupComboBox : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void showsTheListTextOfTheFieldsKey_data();
     void showsTheListTextOfTheFieldsKey();
     void pickingSetsTheFieldWithoutPosting();
@@ -71,12 +71,14 @@ void TestDBLookupComboBox::pickingSetsTheFieldWithoutPosting() {
     QCOMPARE(db.rachet.state(), Dataset::State::Edit);
     QCOMPARE(db.rachet.value(QStringLiteral("id_udobra")), QVariant(2LL));
     QCOMPARE(db.rachet.value(QStringLiteral("name_udobra")), QVariant(QStringLiteral("Сульфат магния")));
-    QCOMPARE(db.dir.scalar(QStringLiteral("SELECT id_udobra FROM t_rachet WHERE id_rachet = 1")), QVariant(1LL));
+    QCOMPARE(db.dir.scalar(QStringLiteral("SELECT id_udobra FROM t_rachet WHERE id_rachet = 1")),
+             QVariant(1LL));
     QCoreApplication::processEvents();
     QCOMPARE(p.box.currentText(), QStringLiteral("Сульфат магния"));
 
     db.rachet.next();  // leaving the row posts it
-    QCOMPARE(db.dir.scalar(QStringLiteral("SELECT id_udobra FROM t_rachet WHERE id_rachet = 1")), QVariant(2LL));
+    QCOMPARE(db.dir.scalar(QStringLiteral("SELECT id_udobra FROM t_rachet WHERE id_rachet = 1")),
+             QVariant(2LL));
     QVERIFY(answers.asked.isEmpty());
 }
 

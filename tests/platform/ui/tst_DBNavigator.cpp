@@ -37,7 +37,7 @@ QString enabledButtons(DBNavigator& nav) {
 class TestDBNavigator : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void deleteAsksAndDeletesOnlyOnOk_data();
     void deleteAsksAndDeletesOnlyOnOk();
     void insertStartsARowBeforeClickedIsEmitted();
@@ -70,7 +70,9 @@ void TestDBNavigator::deleteAsksAndDeletesOnlyOnOk() {
     QVERIFY(QTest::qWaitForWindowExposed(&nav));
     db.rachet.moveTo(1);
     QList<std::pair<Button, int>> seen;  // button, rows at the time
-    connect(&nav, &DBNavigator::clicked, &nav, [&](Button b) { seen << std::pair{b, db.rachet.recordCount()}; });
+    connect(&nav, &DBNavigator::clicked, &nav, [&](Button b) {
+        seen << std::pair{b, db.rachet.recordCount()};
+    });
 
     press(nav, "delete");
     QCOMPARE(answers.asked.size(), 1);
@@ -79,7 +81,8 @@ void TestDBNavigator::deleteAsksAndDeletesOnlyOnOk() {
     QCOMPARE(answers.asked.first().buttons, QMessageBox::Ok | QMessageBox::Cancel);
     QCOMPARE(db.rachet.recordCount(), rows);
     QCOMPARE(db.dir.scalar(QStringLiteral("SELECT count(*) FROM t_rachet")).toInt(), rows);
-    QCOMPARE(db.dir.scalar(QStringLiteral("SELECT count(*) FROM t_rachet WHERE id_rachet = 2")).toInt(), rows - 2);
+    QCOMPARE(db.dir.scalar(QStringLiteral("SELECT count(*) FROM t_rachet WHERE id_rachet = 2")).toInt(),
+             rows - 2);
     QCOMPARE(seen, (QList<std::pair<Button, int>>{{Button::Delete, rows}}));
 }
 
@@ -125,11 +128,16 @@ void TestDBNavigator::postIsEnabledOnlyWhileEditing() {
 void TestDBNavigator::buttonsFollowTheDataset_data() {
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("enabled");
-    QTest::newRow("rows") << "rows" << "insert,delete";
-    QTest::newRow("editing") << "editing" << "insert,delete,post";
-    QTest::newRow("inserting") << "inserting" << "insert,delete,post";
-    QTest::newRow("nothing to show") << "empty" << "insert";
-    QTest::newRow("closed") << "closed" << "";
+    QTest::newRow("rows") << "rows"
+                          << "insert,delete";
+    QTest::newRow("editing") << "editing"
+                             << "insert,delete,post";
+    QTest::newRow("inserting") << "inserting"
+                               << "insert,delete,post";
+    QTest::newRow("nothing to show") << "empty"
+                                     << "insert";
+    QTest::newRow("closed") << "closed"
+                            << "";
 }
 
 void TestDBNavigator::buttonsFollowTheDataset() {
@@ -153,9 +161,11 @@ void TestDBNavigator::buttonsFillTheNavigator_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QList<Button>>("buttons");
     QTest::addColumn<QStringList>("hints");
-    QTest::newRow("three in 108 x 18") << QSize(108, 18) << QList<Button>{Button::Insert, Button::Delete, Button::Post}
-                                       << QStringList{"Insert record", "Delete record", "Post edit"};
-    QTest::newRow("post alone in 44 x 25") << QSize(44, 25) << QList<Button>{Button::Post} << QStringList{"Post edit"};
+    QTest::newRow("three in 108 x 18")
+        << QSize(108, 18) << QList<Button>{Button::Insert, Button::Delete, Button::Post}
+        << QStringList{"Insert record", "Delete record", "Post edit"};
+    QTest::newRow("post alone in 44 x 25")
+        << QSize(44, 25) << QList<Button>{Button::Post} << QStringList{"Post edit"};
     QTest::newRow("two in 60 x 20") << QSize(60, 20) << QList<Button>{Button::Insert, Button::Delete}
                                     << QStringList{"Insert record", "Delete record"};
 }
@@ -191,7 +201,8 @@ void TestDBNavigator::postTakesWhatIsTypedInAGridCell() {
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* grid = new platform::ui::DBGrid(&window);
-    grid->setColumns({platform::ui::GridColumn(QStringLiteral("kol"), QStringLiteral("kol"), QStringLiteral("Кол-во"), 100)});
+    grid->setColumns({platform::ui::GridColumn(QStringLiteral("kol"), QStringLiteral("kol"),
+                                               QStringLiteral("Кол-во"), 100)});
     grid->setDataSource(&db.rachetSource);
     auto* nav = new DBNavigator(&window);
     nav->setDataSource(&db.rachetSource);
@@ -214,7 +225,8 @@ void TestDBNavigator::postTakesWhatIsTypedInAGridCell() {
     QCOMPARE(db.rachet.state(), Dataset::State::Edit);
     // No Enter: the click on the button is what ends the edit.
     QTest::mouseClick(post, Qt::LeftButton, {}, post->rect().center());
-    QTRY_COMPARE(db.dir.scalar(QStringLiteral("SELECT kol FROM t_rachet WHERE id_rachet = 1")), QVariant(33.5));
+    QTRY_COMPARE(db.dir.scalar(QStringLiteral("SELECT kol FROM t_rachet WHERE id_rachet = 1")),
+                 QVariant(33.5));
     QCOMPARE(db.rachet.state(), Dataset::State::Browse);
     QVERIFY(answers.asked.isEmpty());
 }

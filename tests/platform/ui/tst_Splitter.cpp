@@ -9,7 +9,7 @@ using platform::ui::Splitter;
 class TestSplitter : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
+  private Q_SLOTS:
     void positionSetWhileHiddenIsKeptAndApplied_data();
     void positionSetWhileHiddenIsKeptAndApplied();
     void positionSetOnScreen();
