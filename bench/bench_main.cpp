@@ -18,27 +18,11 @@ namespace {
 
 QString g_dir;
 
-void openAll(schema::Tables& t) {
-    t.T_rachet.open();
-    t.T_SOS.open();
-    t.T_HEAD_RAR.open();
-    t.T_save_rar.open();
-    t.T_el.open();
-    t.T_Element.open();
-    t.T_KOF.open();
-    t.T_Udobra.open();
-    t.T_Sostav_Udobra.open();
-    t.ADOTable1.open();
-    t.ADOConnection1.setConnected(true);
-    t.ADOTable3.open();
-    t.ADOTable2.open();
-}
-
 void BM_OpenAll(benchmark::State& state) {
     QDir::setCurrent(g_dir);
     schema::Tables t;
     for (auto _ : state) {
-        openAll(t);
+        t.openAll();
         t.ADOConnection1.setConnected(false);
     }
 }

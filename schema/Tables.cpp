@@ -148,6 +148,38 @@ Tables::~Tables() {
     for (Dataset* d : all()) d->close();
 }
 
+void Tables::openAll() {
+    T_rachet.open();
+    T_SOS.open();
+    T_HEAD_RAR.open();
+    T_save_rar.open();
+    T_el.open();
+    T_Element.open();
+    T_KOF.open();
+    T_Udobra.open();
+    T_Sostav_Udobra.open();
+    ADOTable1.open();
+    ADOConnection1.setConnected(true);
+    ADOTable3.open();
+    ADOTable2.open();
+}
+
+void Tables::closeAll() {
+    T_rachet.close();
+    T_el.close();
+    T_SOS.close();
+    T_HEAD_RAR.close();
+    T_save_rar.close();
+    T_Udobra.close();
+    T_Element.close();
+    T_KOF.close();
+    T_Sostav_Udobra.close();
+    ADOTable1.close();
+    ADOConnection1.setConnected(false);
+    ADOTable3.close();
+    ADOTable2.close();
+}
+
 std::vector<Dataset*> Tables::all() {
     return {&T_rachet, &T_SOS,     &T_HEAD_RAR, &T_save_rar, &T_el,      &T_Element,
             &T_KOF,    &T_Udobra,  &T_Sostav_Udobra, &ADOTable1, &ADOTable3, &ADOTable2};

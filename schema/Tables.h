@@ -55,6 +55,11 @@ public:
     DataSource DataSource2;
     DataSource DataSource3;
 
+    // Opens every table object and the connection in the fixed order of open-all; closes them in
+    // the fixed order of close-all.
+    void openAll();
+    void closeAll();
+
     // All twelve, for code that treats them alike.
     std::vector<Dataset*> all();
 };

@@ -65,38 +65,10 @@ void Session::writeLayout() {
 void Session::openAll() {
     // A layout file that cannot be read is reported, but never keeps the tables closed.
     platform::ui::runHandler([this] { readAndApplyLayout(); });
-    auto& t = tables;
-    t.T_rachet.open();
-    t.T_SOS.open();
-    t.T_HEAD_RAR.open();
-    t.T_save_rar.open();
-    t.T_el.open();
-    t.T_Element.open();
-    t.T_KOF.open();
-    t.T_Udobra.open();
-    t.T_Sostav_Udobra.open();
-    t.ADOTable1.open();
-    t.ADOConnection1.setConnected(true);
-    t.ADOTable3.open();
-    t.ADOTable2.open();
+    tables.openAll();
 }
 
-void Session::closeAll() {
-    auto& t = tables;
-    t.T_rachet.close();
-    t.T_el.close();
-    t.T_SOS.close();
-    t.T_HEAD_RAR.close();
-    t.T_save_rar.close();
-    t.T_Udobra.close();
-    t.T_Element.close();
-    t.T_KOF.close();
-    t.T_Sostav_Udobra.close();
-    t.ADOTable1.close();
-    t.ADOConnection1.setConnected(false);
-    t.ADOTable3.close();
-    t.ADOTable2.close();
-}
+void Session::closeAll() { tables.closeAll(); }
 
 void Session::connectionCycle() {
     writeLayout();  // a failure here stops the cycle: the window stays open, the tables stay open
