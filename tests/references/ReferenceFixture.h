@@ -9,45 +9,12 @@
 #include "platform/ui/DBGrid.h"
 #include "shell/Program.h"
 #include "shell/Unit1.h"
+#include "tests/support/Answers.h"
 #include "tests/support/TestDir.h"
 
 namespace ref_test {
 
-// Records every message box and answers from a script (OK once the script has run out).
-class Answers {
-public:
-    struct Asked {
-        QString text;
-        QString caption;
-        QMessageBox::StandardButtons buttons;
-    };
-
-    Answers() {
-        platform::ui::Application::setAnswerer(
-            [this](const QString& text, const QString& caption, QMessageBox::StandardButtons buttons) {
-                asked << Asked{text, caption, buttons};
-                return script.isEmpty() ? QMessageBox::Ok : script.takeFirst();
-            });
-    }
-    ~Answers() {
-        platform::ui::Application::setAnswerer(
-            [](const QString& text, const QString&, QMessageBox::StandardButtons) {
-                qWarning("unexpected message box: %s", qPrintable(text));
-                return QMessageBox::Ok;
-            });
-    }
-    Answers(const Answers&) = delete;
-    Answers& operator=(const Answers&) = delete;
-
-    QStringList texts() const {
-        QStringList out;
-        for (const Asked& a : asked) out << a.text;
-        return out;
-    }
-
-    QList<Asked> asked;
-    QList<QMessageBox::StandardButton> script;
-};
+using Answers = testing_support::Answers;
 
 // A working folder with its base.mdb and the program started on it (main window shown, all
 // tables open), in a comma locale.

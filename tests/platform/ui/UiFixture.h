@@ -13,40 +13,12 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/Application.h"
+#include "tests/support/Answers.h"
 #include "tests/support/TestDir.h"
 
 namespace ui_test {
 
-// Records every message box and answers from a script (OK when the script has run out).
-class Answers {
-  public:
-    struct Asked {
-        QString text;
-        QString caption;
-        QMessageBox::StandardButtons buttons;
-    };
-
-    Answers() {
-        platform::ui::Application::setAnswerer(
-            [this](const QString& text, const QString& caption, QMessageBox::StandardButtons buttons) {
-                asked << Asked{text, caption, buttons};
-                return script.isEmpty() ? QMessageBox::Ok : script.takeFirst();
-            });
-    }
-    ~Answers() {
-        // A box nobody expected must not hang the next test either.
-        platform::ui::Application::setAnswerer(
-            [](const QString& text, const QString&, QMessageBox::StandardButtons) {
-                qWarning("unexpected message box: %s", qPrintable(text));
-                return QMessageBox::Ok;
-            });
-    }
-    Answers(const Answers&) = delete;
-    Answers& operator=(const Answers&) = delete;
-
-    QList<Asked> asked;
-    QList<QMessageBox::StandardButton> script;
-};
+using Answers = testing_support::Answers;
 
 inline const char* const FixtureSql = R"sql(
 INSERT INTO t_udobra (id_udobra, name_udobra) VALUES
