@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
 #include <QLayout>
 #include <QMenu>
 
@@ -25,6 +28,8 @@ const QColor kAqua(0, 255, 255);
 const QColor kMoneyGreen(192, 220, 192);
 const QColor kPeach(240, 202, 166);
 const QColor kPhBlue(240, 251, 255);
+// The search box never shrinks below a usable width, however small the window.
+const int kMinSearchWidth = 40;
 
 GridColumn column(const QString& name, const QString& field, const QString& caption, int width,
                   QColor color = QColor()) {
@@ -88,13 +93,10 @@ TForm4::TForm4(shell::Session& session, QWidget* parent)
     calc::installCalcFields(m_t, m_state);
     setUpGrids();
 
-    // Split panels: bar widths and the designed positions.
-    const int bars[] = {0, 7, 7, 6, 6, 6};
-    const int positions[] = {0, 577, 355, 258, 307, 416};
-    for (int i = 1; i <= 5; ++i) {
-        splitter(i)->setHandleWidth(bars[i]);
-        splitter(i)->setPosition(positions[i]);
-    }
+    if (session.edition.splitPanels)
+        useSplitPanels();
+    else
+        useFixedPanes();
 
     ui.Label4->setVisible(session.edition.strengthLabels);
     ui.Label3->setVisible(session.edition.strengthLabels);
@@ -238,6 +240,142 @@ void TForm4::connectHandlers() {
     safeConnect(N4, &QAction::triggered, this, [this] { N4Click(); });
     safeConnect(EXCEL1, &QAction::triggered, this, [this] { EXCEL1Click(); });
     safeConnect(ui.RxSpinEdit1, &QDoubleSpinBox::valueChanged, this, [this] { RxSpinEdit1Change(); });
+}
+
+void TForm4::useSplitPanels() {
+    // Bar widths and the designed positions.
+    const int bars[] = {0, 7, 7, 6, 6, 6};
+    const int positions[] = {0, 577, 355, 258, 307, 416};
+    for (int i = 1; i <= 5; ++i) {
+        splitter(i)->setHandleWidth(bars[i]);
+        splitter(i)->setPosition(positions[i]);
+    }
+}
+
+namespace {
+
+QWidget* panel(const QString& name) {
+    auto* w = new QWidget;
+    w->setObjectName(name);
+    return w;
+}
+
+template <typename Layout>
+Layout* bareLayout(QWidget* owner) {
+    auto* l = new Layout(owner);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(2);
+    return l;
+}
+
+}  // namespace
+
+void TForm4::useFixedPanes() {
+    // The earlier editions' calculator: fixed panes instead of split panels. The same controls
+    // move into docked panels; the split panels go.
+    //   left:  [ "Удобрения:" | the arrow column (40) | "Состав раствора:" ]  (344 high)
+    //          [ "Готовые растворы:": "Название:" | ... | litres (67) | "Состав:" ]
+    //   right: "Концентрация элементов: мг/л." (350 wide): grid, "Концентрация:", "Культура:" (187)
+    QWidget* left = panel(QStringLiteral("Panel1"));
+    QWidget* upper = panel(QStringLiteral("Panel2"));
+    QWidget* arrows = panel(QStringLiteral("Panel3"));
+    QWidget* right = panel(QStringLiteral("Panel4"));
+    QWidget* cropPanel = panel(QStringLiteral("Panel5"));
+
+    // The arrow buttons leave "Удобрения:" for a column of their own, placed as designed.
+    arrows->setFixedWidth(40);
+    const std::pair<QPushButton*, int> placed[] = {{ui.Button1, 8}, {ui.Button2, 80}, {ui.Button3, 312}};
+    for (auto [button, top] : placed) {
+        button->setParent(arrows);
+        button->setGeometry(2, top, 36, 30);
+        button->show();
+    }
+
+    auto* upperRow = bareLayout<QHBoxLayout>(upper);
+    upperRow->setSpacing(0);
+    upperRow->addWidget(ui.GroupBox1, 1);
+    upperRow->addWidget(arrows);
+    upperRow->addWidget(ui.GroupBox2, 1);
+    upper->setFixedHeight(344);
+
+    auto* leftColumn = bareLayout<QVBoxLayout>(left);
+    leftColumn->addWidget(upper);
+    leftColumn->addWidget(ui.GroupBox3, 1);
+
+    // "Название:" docked left, "Состав:" docked right with the litres box beside it; the resize
+    // rule gives the two equal halves of what the litres box leaves.
+    auto* savedRow = qobject_cast<QBoxLayout*>(ui.GroupBox3->layout());
+    savedRow->setDirection(QBoxLayout::LeftToRight);
+    savedRow->setSpacing(0);
+    savedRow->setContentsMargins(0, savedRow->contentsMargins().top(), 0, savedRow->contentsMargins().bottom());
+    savedRow->addWidget(ui.GroupBox5, 1);
+    savedRow->addWidget(ui.GroupBox7);
+    savedRow->addWidget(ui.GroupBox6, 1);
+    // Equal halves whatever the contents want: the contents are clipped instead.
+    for (QWidget* half : {static_cast<QWidget*>(ui.GroupBox5), static_cast<QWidget*>(ui.GroupBox6),
+                          static_cast<QWidget*>(ui.GroupBox1), static_cast<QWidget*>(ui.GroupBox2)}) {
+        half->setSizePolicy(QSizePolicy::Ignored, half->sizePolicy().verticalPolicy());
+        half->setMinimumWidth(1);
+    }
+
+    // The strength box leaves "Культура:" and sits between the grid and the crops.
+    auto* cropColumn = bareLayout<QVBoxLayout>(cropPanel);
+    cropColumn->addWidget(ui.GroupBox9);
+    cropPanel->setFixedHeight(187);
+    ui.RxSlider1->setFixedWidth(265);
+    ui.gb8Layout->insertStretch(1, 1);
+
+    auto* concentration = qobject_cast<QBoxLayout*>(ui.GroupBox4->layout());
+    concentration->addWidget(ui.dxDBGrid3, 1);
+    concentration->addWidget(ui.GroupBox8);
+    concentration->addWidget(cropPanel);
+
+    auto* rightColumn = bareLayout<QVBoxLayout>(right);
+    rightColumn->addWidget(ui.GroupBox4);
+    right->setFixedWidth(350);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(2);
+    row->addWidget(left, 1);
+    row->addWidget(right);
+    ui.rootLayout->addLayout(row);
+
+    // Every control has left the split panels by now.
+    delete ui.RzSplitter3;
+    delete ui.RzSplitter5;
+    delete ui.RzSplitter1;
+    ui.RzSplitter1 = ui.RzSplitter2 = ui.RzSplitter3 = ui.RzSplitter4 = ui.RzSplitter5 = nullptr;
+
+    // The count line in normal type; the strength as large bold numbers.
+    for (QLabel* l : {ui.Label7, ui.Label6}) {
+        QFont f = l->font();
+        f.setBold(false);
+        l->setFont(f);
+    }
+    for (QLabel* l : {ui.Label4, ui.Label3}) {
+        QFont f = l->font();
+        f.setPixelSize(24);
+        f.setBold(true);
+        l->setFont(f);
+    }
+}
+
+void TForm4::FormResize() {
+    if (m_session.edition.splitPanels) return;
+    // The halves of "Готовые растворы:" come from the layout's equal stretch; the search box
+    // follows them.
+    const int half = (ui.GroupBox3->width() - ui.GroupBox7->width()) / 2;
+    ui.Edit1->setFixedWidth(std::max(half - 80, kMinSearchWidth));
+}
+
+void TForm4::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    FormResize();
+}
+
+void TForm4::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    FormResize();
 }
 
 platform::ui::Splitter* TForm4::splitter(int index) const {

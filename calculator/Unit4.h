@@ -55,12 +55,17 @@ public:
     void EXCEL1Click();
     void RxSpinEdit1Change();
     void FormClose();
+    void FormResize();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void setUpGrids();
+    void useSplitPanels();
+    void useFixedPanes();
     void connectHandlers();
     platform::ui::Splitter* splitter(int index) const;
 

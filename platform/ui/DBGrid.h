@@ -71,7 +71,7 @@ class DBGrid : public QTableView {
     void syncNow();
 
   Q_SIGNALS:
-    void clicked();  // a cell was clicked; the dataset has already moved to its row
+    void clicked();  // a cell, or the grid's empty space, was clicked; the dataset has moved to the row
     void doubleClicked();
     void keyReleased(int key);
     void headerClicked(int column);
@@ -82,6 +82,7 @@ class DBGrid : public QTableView {
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 

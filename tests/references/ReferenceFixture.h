@@ -84,6 +84,31 @@ inline void clickCell(platform::ui::DBGrid* grid, int row, int column) {
     grid->syncNow();
 }
 
+// Clicks a cell, opens its editor and types over its text, then confirms with Enter. A click on
+// the cell of the row already chosen opens the editor only after the double-click time, as it
+// does for a person.
+inline void editCell(platform::ui::DBGrid* grid, int row, int column, const QString& text) {
+    clickCell(grid, row, column);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F2);
+    QTRY_VERIFY(grid->indexWidget(grid->currentIndex()));
+    QWidget* editor = grid->indexWidget(grid->currentIndex());
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    typeText(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+// A person's double-click: a click, then the second press that makes it double.
+inline void doubleClickCell(platform::ui::DBGrid* grid, int row, int column) {
+    const QModelIndex index = cell(grid, row, column);
+    grid->scrollTo(index);
+    const QPoint at = grid->visualRect(index).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+    grid->syncNow();
+}
+
 inline void clickHeader(platform::ui::DBGrid* grid, int column) {
     QHeaderView* header = grid->horizontalHeader();
     const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,

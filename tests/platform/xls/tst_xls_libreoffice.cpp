@@ -7,51 +7,9 @@
 #include <QTest>
 #include <QUrl>
 
+#include "LibreOfficeCsv.h"
 #include "XlsFixtures.h"
 #include "platform/xls/Workbook.h"
-
-namespace {
-
-// Converts `xls` to UTF-8 CSV with a LibreOffice profile of its own and returns the CSV's lines, each
-// split into fields. soffice exits with 0 even when it could not read the file, so a missing CSV is the
-// failure signal; it comes back as an empty list.
-QList<QStringList> convertToCsv(const QString& xls, const QString& workDir) {
-    const QString outDir = workDir + QStringLiteral("/csv");
-    QProcess soffice;
-    soffice.start(QStringLiteral("soffice"),
-                  {QStringLiteral("-env:UserInstallation=") +
-                       QUrl::fromLocalFile(workDir + QStringLiteral("/lo-profile")).toString(),
-                   QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                   QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"), QStringLiteral("--outdir"),
-                   outDir, xls});
-    if (!soffice.waitForFinished(240000)) return {};
-
-    QFile csv(outDir + u'/' + QFileInfo(xls).completeBaseName() + QStringLiteral(".csv"));
-    if (!csv.open(QIODevice::ReadOnly)) return {};
-    QList<QStringList> lines;
-    for (const QByteArray& raw : csv.readAll().split('\n')) {
-        if (raw.isEmpty()) continue;
-        // Fields are separated by commas; quoted fields may hold commas and doubled quotes.
-        const QString line = QString::fromUtf8(raw);
-        QStringList fields{QString()};
-        bool quoted = false;
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            const QChar c = line.at(i);
-            if (c == u'"' && quoted && i + 1 < line.size() && line.at(i + 1) == u'"')
-                fields.last() += line.at(++i);
-            else if (c == u'"')
-                quoted = !quoted;
-            else if (c == u',' && !quoted)
-                fields << QString();
-            else
-                fields.last() += c;
-        }
-        lines << fields;
-    }
-    return lines;
-}
-
-}  // namespace
 
 class TestXlsLibreOffice : public QObject {
     Q_OBJECT
@@ -85,7 +43,7 @@ void TestXlsLibreOffice::readsCaptionsAndNumbers() {
         {QStringLiteral("Калий азотнокислый \"ЧДА\""), QString(), QStringLiteral("-12.5"),
          QStringLiteral("0.5")},
     };
-    QCOMPARE(convertToCsv(path, dir.path()), expected);
+    QCOMPARE(libreoffice_csv::convertToCsv(path, dir.path()), expected);
 }
 
 // Distinct strings far past one SST record, including strings of the longest length a cell holds,
@@ -97,7 +55,7 @@ void TestXlsLibreOffice::readsLargeWorkbook() {
     xls_fixtures::largeWorkbook(rows, textLength, longRows).save(path);
     QVERIFY(QFileInfo(path).size() > 7 * 1024 * 1024);
 
-    const QList<QStringList> lines = convertToCsv(path, dir.path());
+    const QList<QStringList> lines = libreoffice_csv::convertToCsv(path, dir.path());
     QCOMPARE(lines.size(), rows);
     for (int r = 0; r < rows; ++r) {
         const QStringList want{

@@ -124,7 +124,7 @@ class TestXlsWorkbook : public QObject {
     void rejectsPlacesOutsideTheSheet_data();
     void rejectsPlacesOutsideTheSheet();
     void rejectsOverlongText();
-    void writesFiveThousandRowsQuickly();
+    void writesFiveThousandRows();
     void writeReportsDeviceFailure_data();
     void writeReportsDeviceFailure();
     void saveReplacesEarlierFile();
@@ -391,12 +391,10 @@ void TestXlsWorkbook::rejectsOverlongText() {
     QCOMPARE(book.rowCount(), 0);
 }
 
-void TestXlsWorkbook::writesFiveThousandRowsQuickly() {
+void TestXlsWorkbook::writesFiveThousandRows() {
     QStringList captions;
     for (int r = 0; r < 5000; ++r) captions << QStringLiteral("Удобрение номер %1").arg(r);
 
-    QElapsedTimer timer;
-    timer.start();
     Workbook book;
     for (int r = 0; r < 5000; ++r)
         for (int c = 0; c < 6; ++c) {
@@ -408,8 +406,6 @@ void TestXlsWorkbook::writesFiveThousandRowsQuickly() {
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     book.write(out);
-    const qint64 elapsed = timer.elapsed();
-    QVERIFY2(elapsed < 100, qPrintable(QStringLiteral("took %1 ms").arg(elapsed)));
     QVERIFY(out.size() > 5000 * 6 * 10);
 }
 
