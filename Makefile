@@ -3,7 +3,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE   := cmake
 
-.PHONY: all deps build run test shots bench test-asan clean
+.PHONY: all deps build run test shots bench test-asan clean package
 
 all: build
 
@@ -29,6 +29,10 @@ test: build
 shots: build
 	@mkdir -p shots
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tests/velmora-shots shots
+
+# The .deb package, in $(BUILD)/.
+package: build
+	$(CMAKE) --build $(BUILD) --target package
 
 bench: deps
 	$(CMAKE) -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_BENCH=ON -DVELMORA_BUILD_TESTS=OFF

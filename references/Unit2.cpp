@@ -8,9 +8,11 @@
 
 #include "calculator/Unit4.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/WindowGeometry.h"
 #include "references/U_converter.h"
 
+using platform::ui::BusyCursor;
 using platform::ui::DBNavigator;
 using platform::ui::GridColumn;
 using platform::ui::safeConnect;
@@ -136,6 +138,8 @@ void TForm2::setSplitterPosition(int position) {
 }
 
 void TForm2::Edit1Change() {
+    // Every keystroke filters the whole list, here and in the calculator.
+    BusyCursor busy;
     platform::db::Dataset& list = m_t.T_Udobra;
     const QString text = ui.Edit1->text();
     if (text.isEmpty()) {
@@ -149,6 +153,7 @@ void TForm2::Edit1Change() {
 }
 
 void TForm2::dxDBGrid2ColumnClick() {
+    BusyCursor busy;  // the whole list is sorted again
     auto* grid = ui.dxDBGrid2;
     const int column = grid->columnIndex(QStringLiteral("dxDBGrid2name_udobra"));
     if (grid->sortMark(column) == SortMark::Down) {

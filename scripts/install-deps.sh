@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   python3-xlrd libreoffice-calc-nogui
+  dpkg-dev librsvg2-bin desktop-file-utils
   clang libclang-rt-14-dev
 )
 

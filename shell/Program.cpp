@@ -1,9 +1,14 @@
 #include "shell/Program.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
+#include <QIcon>
+#include <QRegularExpression>
 
 #include "calculator/Unit4.h"
 #include "calculator/Unit5.h"
+#include "platform/Errors.h"
 #include "platform/ui/Application.h"
 #include "references/U_converter.h"
 #include "references/Unit2.h"
@@ -12,9 +17,38 @@
 #include "shell/Unit1.h"
 
 namespace shell {
+namespace {
+
+// A folder name as one shell word, so the line in the message can be pasted as it is.
+QString shellWord(const QString& text) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+,:@%=-]+$"));
+    if (plain.match(text).hasMatch()) return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+}  // namespace
+
+void requireDatabaseFile(const platform::db::Connection& connection) {
+    const QString source = connection.dataSource();
+    if (source.isEmpty()) return;  // the connection itself reports that
+    const QFileInfo file(QDir::current().absoluteFilePath(source));
+    if (file.exists()) return;
+    const QString folder = QDir::toNativeSeparators(file.absolutePath());
+    throw platform::DatabaseError(
+        QStringLiteral("The database file %1 was not found in the folder %2.\n\n"
+                       "Velmora works with the %1 of the folder it is started in and never creates it "
+                       "itself. To make one there with the starter reference data, run this line in a "
+                       "terminal, then start Velmora again:\n\n"
+                       "cd %3 && velmora-newbase")
+            .arg(file.fileName(), folder, shellWord(folder)));
+}
 
 Program::Program(const editions::Edition& edition)
     : m_tables(std::make_unique<schema::Tables>()), m_session(std::make_unique<Session>(edition, *m_tables)) {
+    // The main window's connection would fail on it too; this says how to make the file.
+    requireDatabaseFile(m_tables->ADOConnection1);
     Session& s = *m_session;
     m_form1 = std::make_unique<TForm1>(s);
     s.Form1 = m_form1.get();
@@ -51,22 +85,28 @@ void setUpApplication() {
     auto* app = platform::ui::Application::instance();
     if (!app) return;
     app->setTitle(QStringLiteral("Velmora"));
+    // The icon the package installs into the icon theme; none when run from the build tree.
+    app->setWindowIcon(QIcon::fromTheme(QStringLiteral("velmora")));
     QFont font = app->font();
     font.setPointSize(8);
     app->setFont(font);
 }
 
+std::unique_ptr<Program> createProgram(const editions::Edition& edition) {
+    try {
+        return std::make_unique<Program>(edition);
+    } catch (...) {
+        // Start-up failed (no database, a damaged one): say why.
+        platform::ui::Application::showException(std::current_exception());
+        return nullptr;
+    }
+}
+
 int run(int argc, char** argv, const editions::Edition& edition) {
     platform::ui::Application app(argc, argv);
     setUpApplication();
-    std::unique_ptr<Program> program;
-    try {
-        program = std::make_unique<Program>(edition);
-    } catch (...) {
-        // Start-up failed (no database, a damaged one): say why and end.
-        platform::ui::Application::showException(std::current_exception());
-        return 1;
-    }
+    const std::unique_ptr<Program> program = createProgram(edition);
+    if (!program) return 1;
     program->start();
     return app.exec();
 }

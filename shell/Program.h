@@ -32,6 +32,13 @@ private:
     std::unique_ptr<TF_Converter> m_converter;
 };
 
+// Creates the program, or shows why it cannot start and returns null.
+std::unique_ptr<Program> createProgram(const editions::Edition& edition);
+
+// Throws when the connection's database file is not in the working folder, with a message that
+// names the file and the folder and tells the one command that makes it.
+void requireDatabaseFile(const platform::db::Connection& connection);
+
 // The whole program: application object, start-up, message loop. Returns the exit status.
 int run(int argc, char** argv, const editions::Edition& edition);
 

@@ -2,6 +2,7 @@
 
 #include "calculator/Unit4.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/WindowGeometry.h"
 #include "references/Unit2.h"
 #include "references/Unit3.h"
@@ -65,10 +66,16 @@ void Session::writeLayout() {
 void Session::openAll() {
     // A layout file that cannot be read is reported, but never keeps the tables closed.
     platform::ui::runHandler([this] { readAndApplyLayout(); });
+    // Reading every table takes a while on a large database. The wait cursor covers only that,
+    // so no message box ever shows under it: an error leaves this scope before it is shown.
+    platform::ui::BusyCursor busy;
     tables.openAll();
 }
 
-void Session::closeAll() { tables.closeAll(); }
+void Session::closeAll() {
+    platform::ui::BusyCursor busy;  // freeing large snapshots and their grids
+    tables.closeAll();
+}
 
 void Session::connectionCycle() {
     writeLayout();  // a failure here stops the cycle: the window stays open, the tables stay open

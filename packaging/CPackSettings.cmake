@@ -1,0 +1,26 @@
+# The .deb package (make package). Library dependencies come from dpkg-shlibdeps; what the
+# libraries only recommend but the program cannot start without is listed by hand: Qt loads its
+# window-system plugins at run time, and libqt6gui6 merely recommends qt6-qpa-plugins.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME velmora)
+set(CPACK_PACKAGE_VENDOR "Velmora")
+set(CPACK_PACKAGE_CONTACT "Velmora developers <velmora@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "composes hydroponic nutrient solutions from fertilizers")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The summary above is the first line; this is the rest.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Velmora keeps reference books of chemical elements, fertilizers and crops with
+their target concentrations, and computes the mg/l of every element that a
+list of fertilizer doses in g/l gives, beside the crop's targets.
+.
+The package holds the programs velmora-1.0 and the earlier editions 0.9, 0.8
+and 0.7, the tool velmora-newbase that makes a working folder's base.mdb with
+the starter reference data, and that starter database.")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# Yes, No and Cancel in the user's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
