@@ -403,6 +403,7 @@ void TForm4::setFertilizerCount(const QString& text) { ui.Label6->setText(text);
 // --- fertilizer list and working solution ---------------------------------------------------
 
 void TForm4::Edit1Change() {
+    BusyCursor busy;  // a large catalogue is scanned on every keystroke
     const QString text = ui.Edit1->text();
     if (text.isEmpty()) {
         m_t.T_Udobra.setFiltered(false);
@@ -413,6 +414,7 @@ void TForm4::Edit1Change() {
 }
 
 void TForm4::dxDBGrid1ColumnClick() {
+    BusyCursor busy;
     if (ui.dxDBGrid1->sortMark(0) == SortMark::Down) {
         ui.dxDBGrid1->setSortMark(0, SortMark::Up);
         m_t.T_Udobra.setSort(QStringLiteral("name_udobra DESC"));
