@@ -100,6 +100,14 @@ struct Calculator : Started {
     TForm4* form = nullptr;
 };
 
+void everyEdition() {
+    QTest::addColumn<Edition>("edition");
+    QTest::newRow("1.0") << Edition::v1_0();
+    QTest::newRow("0.9") << Edition::v0_9();
+    QTest::newRow("0.8") << Edition::v0_8();
+    QTest::newRow("0.7") << Edition::v0_7();
+}
+
 }  // namespace
 
 class tst_CalculatorWindow : public QObject {
@@ -566,13 +574,7 @@ void tst_CalculatorWindow::failedExportStopsAtTheFirstFile() {
 
 // --- editions ---------------------------------------------------------------------------------
 
-void tst_CalculatorWindow::savedNamesHeaderClick_data() {
-    QTest::addColumn<Edition>("edition");
-    QTest::newRow("1.0") << Edition::v1_0();
-    QTest::newRow("0.9") << Edition::v0_9();
-    QTest::newRow("0.8") << Edition::v0_8();
-    QTest::newRow("0.7") << Edition::v0_7();
-}
+void tst_CalculatorWindow::savedNamesHeaderClick_data() { everyEdition(); }
 
 void tst_CalculatorWindow::savedNamesHeaderClick() {
     QFETCH(Edition, edition);
@@ -596,13 +598,7 @@ void tst_CalculatorWindow::savedNamesHeaderClick() {
     }
 }
 
-void tst_CalculatorWindow::fixedPanes_data() {
-    QTest::addColumn<Edition>("edition");
-    QTest::newRow("1.0") << Edition::v1_0();
-    QTest::newRow("0.9") << Edition::v0_9();
-    QTest::newRow("0.8") << Edition::v0_8();
-    QTest::newRow("0.7") << Edition::v0_7();
-}
+void tst_CalculatorWindow::fixedPanes_data() { everyEdition(); }
 
 void tst_CalculatorWindow::fixedPanes() {
     QFETCH(Edition, edition);
