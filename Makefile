@@ -3,7 +3,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE   := cmake
 
-.PHONY: all deps build run test shots bench test-asan clean package
+.PHONY: all deps build run test shots bench test-asan clean package fuzz
 
 all: build
 
@@ -44,5 +44,13 @@ test-asan: deps
 	$(CMAKE) --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
+# Each fuzzer for FUZZ_SECONDS, in a clang build of its own; a finding fails with its input saved in
+# build-fuzz/findings/.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	$(CMAKE) -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_FUZZ=ON -DVELMORA_BUILD_TESTS=OFF
+	$(CMAKE) --build build-fuzz -j $(JOBS) --target velmora-fuzzers
+	fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) build-bench build-asan shots
+	rm -rf $(BUILD) build-bench build-asan build-fuzz shots

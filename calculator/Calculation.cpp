@@ -1,5 +1,8 @@
 #include "calculator/Calculation.h"
 
+#include <QSet>
+#include <vector>
+
 #include "calculator/Rounding.h"
 #include "platform/text/NumberText.h"
 
@@ -53,42 +56,63 @@ void resetResults(Dataset& targets) {
     }
 }
 
+// The element of every target row of the current crop, in the grid's order.
+std::vector<qint64> targetElements(Dataset& targets) {
+    const int tEl = targets.fieldIndex(QStringLiteral("id_el"));
+    std::vector<qint64> element(size_t(targets.recordCount()));
+    for (size_t i = 0; i < element.size(); ++i) element[i] = Dataset::toInteger(targets.valueAt(int(i), tEl));
+    return element;
+}
+
 // What one line adds to the current crop's target rows, through every composition row of its
-// fertilizer. `skipZeroDose`: the working solution writes nothing for a line without a dose.
-void accumulateLine(schema::Tables& t, double kol, bool skipZeroDose) {
+// fertilizer: one edit and post of the target row per contribution. `element` holds the target
+// rows' elements (walking all targets for every composition row only to compare them would move
+// the cursor, and notify everything attached to it, thousands of times). `skipZeroDose`: the
+// working solution writes nothing for a line without a dose.
+void accumulateLine(schema::Tables& t, double kol, bool skipZeroDose, const std::vector<qint64>& element) {
     Dataset& sos = t.T_SOS;
     Dataset& targets = t.ADOTable2;
     const int fElement = sos.fieldIndex(QStringLiteral("id_element"));
     const int fContent = sos.fieldIndex(QStringLiteral("kol_element"));
     const int fKof = sos.fieldIndex(QStringLiteral("kof"));
     const int fPlain = sos.fieldIndex(QStringLiteral("id_el"));
-    const int tEl = targets.fieldIndex(QStringLiteral("id_el"));
     const int tResult = targets.fieldIndex(QStringLiteral("rachet"));
+    const bool dose = !skipZeroDose || kol != 0;
     sos.first();
     while (!sos.eof()) {
-        const qint64 element = Dataset::toInteger(sos.value(fElement));
+        const qint64 direct = Dataset::toInteger(sos.value(fElement));
         const double content = Dataset::toFloat(sos.value(fContent));
         const double kof = Dataset::toFloat(sos.value(fKof));
         const qint64 plain = Dataset::toInteger(sos.value(fPlain));
-        targets.first();
-        while (!targets.eof()) {
-            const qint64 target = Dataset::toInteger(targets.value(tEl));
-            const bool dose = !skipZeroDose || kol != 0;
-            if (element == target && dose) {
-                const double r = Dataset::toFloat(targets.value(tResult));
-                targets.edit();
-                targets.setValue(tResult, r + kol * (content * 10));
-                targets.post();
-            } else if (plain == target && dose) {
-                const double r = Dataset::toFloat(targets.value(tResult));
-                targets.edit();
-                targets.setValue(tResult, r + kof * (kol * (content * 10)));
-                targets.post();
-            }
-            targets.next();
+        for (size_t i = 0; dose && i < element.size(); ++i) {
+            double add;
+            if (direct == element[i])
+                add = kol * (content * 10);
+            else if (plain == element[i])
+                add = kof * (kol * (content * 10));
+            else
+                continue;
+            targets.moveTo(int(i));
+            const double r = Dataset::toFloat(targets.value(tResult));
+            targets.edit();
+            targets.setValue(tResult, r + add);
+            targets.post();
         }
         sos.next();
     }
+}
+
+// The current crop's results from `lines`, the working solution or a saved one.
+void computeResults(schema::Tables& t, Dataset& lines, bool skipZeroDose) {
+    resetResults(t.ADOTable2);
+    const std::vector<qint64> element = targetElements(t.ADOTable2);
+    const int fDose = lines.fieldIndex(QStringLiteral("kol"));
+    lines.first();
+    while (!lines.eof()) {
+        accumulateLine(t, Dataset::toFloat(lines.value(fDose)), skipZeroDose, element);
+        lines.next();
+    }
+    roundResults(t);
 }
 
 void goBack(Dataset& crops, const Dataset::Bookmark& b) {
@@ -98,13 +122,22 @@ void goBack(Dataset& crops, const Dataset::Bookmark& b) {
 }  // namespace
 
 void installCalcFields(schema::Tables& t, const CalculatorState& state) {
-    t.ADOTable2.setCalcFieldsHandler([&state](Dataset& d) {
+    // The handlers run for every row read or posted: their fields are looked up once, here.
+    Dataset& targets = t.ADOTable2;
+    const int vega = targets.fieldIndex(QStringLiteral("vega"));
+    const int cvet = targets.fieldIndex(QStringLiteral("cvet"));
+    const int vegaCalc = targets.fieldIndex(QStringLiteral("vaga_calc"));
+    const int cvetCalc = targets.fieldIndex(QStringLiteral("cvet_calc"));
+    targets.setCalcFieldsHandler([&state, vega, cvet, vegaCalc, cvetCalc](Dataset& d) {
         const int s = state.strength;
-        d.setValue(QStringLiteral("vaga_calc"), roundToPlaces(d.asFloat(QStringLiteral("vega")) / 100 * s, 2));
-        d.setValue(QStringLiteral("cvet_calc"), roundToPlaces(d.asFloat(QStringLiteral("cvet")) / 100 * s, 2));
+        d.setValue(vegaCalc, roundToPlaces(Dataset::toFloat(d.value(vega)) / 100 * s, 2));
+        d.setValue(cvetCalc, roundToPlaces(Dataset::toFloat(d.value(cvet)) / 100 * s, 2));
     });
-    t.T_save_rar.setCalcFieldsHandler([&state](Dataset& d) {
-        d.setValue(QStringLiteral("kol_temp"), d.asFloat(QStringLiteral("kol")) * state.litres);
+    Dataset& saved = t.T_save_rar;
+    const int kol = saved.fieldIndex(QStringLiteral("kol"));
+    const int kolTemp = saved.fieldIndex(QStringLiteral("kol_temp"));
+    saved.setCalcFieldsHandler([&state, kol, kolTemp](Dataset& d) {
+        d.setValue(kolTemp, Dataset::toFloat(d.value(kol)) * state.litres);
     });
 }
 
@@ -115,25 +148,26 @@ void completeTargets(schema::Tables& t) {
     if (t.ADOTable3.isEmpty() || t.ADOTable3.isNull(QStringLiteral("id_kult"))) return;
     atomically(t, {&targets}, [&] {
         const int tEl = targets.fieldIndex(QStringLiteral("id_el"));
+        const int fOxide = elements.fieldIndex(QStringLiteral("kof"));
+        const int fId = elements.fieldIndex(QStringLiteral("id_element"));
+        QSet<qint64> present;  // the crop's elements, taken when the first plain element is met
+        bool scanned = false;
         elements.first();
         while (!elements.eof()) {
-            if (!elements.asBoolean(QStringLiteral("kof"))) {
-                const qint64 id = elements.asInteger(QStringLiteral("id_element"));
-                bool found = false;
-                if (targets.recordCount() != 0) {
-                    targets.first();
-                    while (!targets.eof()) {
-                        if (Dataset::toInteger(targets.value(tEl)) == id) {
-                            found = true;
-                            break;
-                        }
-                        targets.next();
-                    }
+            if (!Dataset::toBoolean(elements.value(fOxide))) {
+                const qint64 id = Dataset::toInteger(elements.value(fId));
+                if (!scanned) {
+                    // Moving through the targets posts a pending change first, as it always did.
+                    if (targets.recordCount() != 0) targets.first();
+                    for (int i = 0; i < targets.recordCount(); ++i)
+                        present.insert(Dataset::toInteger(targets.valueAt(i, tEl)));
+                    scanned = true;
                 }
-                if (!found) {
+                if (!present.contains(id)) {
                     targets.append();
                     targets.setValue(tEl, qlonglong(id));
                     targets.post();
+                    present.insert(id);
                 }
             }
             elements.next();
@@ -161,32 +195,14 @@ void calculate(schema::Tables& t) {
     // The dose being typed is the user's own edit: it stays even if the calculation fails.
     if (t.T_rachet.modified()) t.T_rachet.post();
     linkComposition(t, t.DS_rachet);
-    atomically(t, {&t.ADOTable2}, [&] {
-        resetResults(t.ADOTable2);
-        Dataset& lines = t.T_rachet;
-        lines.first();
-        while (!lines.eof()) {
-            accumulateLine(t, lines.asFloat(QStringLiteral("kol")), true);
-            lines.next();
-        }
-        roundResults(t);
-    });
+    atomically(t, {&t.ADOTable2}, [&] { computeResults(t, t.T_rachet, true); });
     goBack(t.ADOTable3, crop);
 }
 
 void evaluateSaved(schema::Tables& t) {
     const Dataset::Bookmark crop = t.ADOTable3.bookmark();
     linkComposition(t, t.DS_SAVE_RAR);
-    atomically(t, {&t.ADOTable2}, [&] {
-        resetResults(t.ADOTable2);
-        Dataset& lines = t.T_save_rar;
-        lines.first();
-        while (!lines.eof()) {
-            accumulateLine(t, lines.asFloat(QStringLiteral("kol")), false);
-            lines.next();
-        }
-        roundResults(t);
-    });
+    atomically(t, {&t.ADOTable2}, [&] { computeResults(t, t.T_save_rar, false); });
     goBack(t.ADOTable3, crop);
 }
 

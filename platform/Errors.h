@@ -30,4 +30,12 @@ public:
     using Error::Error;
 };
 
+// A person's text as a message quotes it: a pasted page would make a box wider than the screen.
+inline QString quotedInput(const QString& text) {
+    constexpr qsizetype kShown = 40;
+    if (text.size() <= kShown) return text;
+    const qsizetype cut = text[kShown - 1].isHighSurrogate() ? kShown - 1 : kShown;
+    return text.left(cut) + QChar(0x2026);
+}
+
 }  // namespace platform

@@ -64,10 +64,12 @@ void Connection::setConnected(bool on) {
         throw DatabaseError(QStringLiteral("The database file %1 was not found.").arg(QDir::toNativeSeparators(path)));
     if (!info.isFile())
         throw DatabaseError(QStringLiteral("%1 is not a database file.").arg(QDir::toNativeSeparators(path)));
-    // mode=rw: never create the file.
+    // mode=rw: never create the file. NOMUTEX: the connection lives in the GUI thread only, and a
+    // mutex taken on every column read of every row is a good part of reading a large table.
     const QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(uri.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
+    const int rc = sqlite3_open_v2(uri.toUtf8().constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString reason = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);

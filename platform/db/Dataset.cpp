@@ -106,6 +106,18 @@ QVariant coerce(const FieldDef& f, const QVariant& v, const QString& owner) {
                                         .arg(f.name, owner)
                                         .arg(s.size())
                                         .arg(f.size));
+            // Names hold no line breaks, tabs or other control characters (a paste can bring
+            // them along unseen), nor half a character, which UTF-8 could not store.
+            for (QChar c : s)
+                if (c.category() == QChar::Other_Control)
+                    throw DatabaseError(QStringLiteral("The text for the field %1 of %2 holds a control character "
+                                                       "(U+%3); it is not stored.")
+                                            .arg(f.name, owner)
+                                            .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0')));
+            if (!s.isValidUtf16())
+                throw DatabaseError(QStringLiteral("The text for the field %1 of %2 holds an incomplete character; "
+                                                   "it is not stored.")
+                                        .arg(f.name, owner));
             return s;
         }
         case FieldKind::Real: {
@@ -140,6 +152,20 @@ QVariant coerce(const FieldDef& f, const QVariant& v, const QString& owner) {
         }
     }
     return v;
+}
+
+// Binds a master's key value for the detail's query, keeping its type: SQLite compares an integer
+// column with 5 and 5.0 alike, and applies the column's affinity to text.
+void bindKey(sqlite3_stmt* st, int pos, const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::Double: sqlite3_bind_double(st, pos, v.toDouble()); break;
+        case QMetaType::QString: {
+            const QByteArray utf8 = v.toString().toUtf8();
+            sqlite3_bind_text(st, pos, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: sqlite3_bind_int64(st, pos, v.toLongLong()); break;
+    }
 }
 
 // Keeps calculated-field computation pointed at one row, also when the handler throws.
@@ -222,6 +248,7 @@ Field Dataset::addLookupField(const QString& name, FieldKind kind, int size, con
     f.keyIndex = checkedIndex(keyField);
     f.lookupKeyIndex = lookupDataset->checkedIndex(lookupKeyField);
     f.lookupResultIndex = lookupDataset->checkedIndex(resultField);
+    lookupDataset->m_lookupSource = true;
     m_fields.push_back(f);
     const int index = int(m_fields.size()) - 1;
     m_fieldByName.insert(name.toLower(), index);
@@ -274,25 +301,46 @@ void Dataset::clearSnapshot() {
 void Dataset::load() {
     clearSnapshot();
     std::vector<int> dataFields;
-    QStringList cols;
     for (int i = 0; i < fieldCount(); ++i) {
         m_columns.push_back(m_fields[size_t(i)].role == FieldRole::Lookup
                                 ? nullptr
                                 : std::make_unique<Column>(m_fields[size_t(i)].kind));
-        if (m_fields[size_t(i)].role == FieldRole::Data) {
-            dataFields.push_back(i);
-            cols << quoted(m_fields[size_t(i)].name);
-        }
+        if (m_fields[size_t(i)].role == FieldRole::Data) dataFields.push_back(i);
     }
-    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), quoted(m_table));
+    const bool byKey = readsByKey();
+    // A master without a current key (closed, empty, a null key) has no rows here to read.
+    if (byKey && linkKeyOfMaster().isEmpty()) return;
     sqlite3* db = m_connection.handle();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-        m_connection.fail(QStringLiteral("Cannot open %1 (table %2)").arg(name(), m_table));
-    struct Finalizer {
+    sqlite3_stmt* st = byKey ? m_selectByKeyStmt : nullptr;
+    if (!st) {
+        QStringList cols;
+        for (int f : dataFields) cols << quoted(m_fields[size_t(f)].name);
+        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), quoted(m_table));
+        if (byKey) {
+            QStringList conditions;
+            for (int f : m_linkFields) conditions << quoted(m_fields[size_t(f)].name) + QStringLiteral(" = ?");
+            sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+        }
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            m_connection.fail(QStringLiteral("Cannot open %1 (table %2)").arg(name(), m_table));
+        if (byKey) m_selectByKeyStmt = st;
+    }
+    // A detail keeps its statement for the master's next key; any other is used once.
+    struct Release {
         sqlite3_stmt* s;
-        ~Finalizer() { sqlite3_finalize(s); }
-    } fin{st};
+        bool keep;
+        ~Release() {
+            if (!keep) {
+                sqlite3_finalize(s);
+                return;
+            }
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+    } release{st, byKey};
+    if (byKey)
+        for (size_t i = 0; i < m_masterLinkFields.size(); ++i)
+            bindKey(st, int(i) + 1, m_activeMaster->value(m_masterLinkFields[i]));
 
     int rc;
     int rows = 0;
@@ -375,14 +423,16 @@ void Dataset::open() {
         for (const QString& f : theirs) m_masterLinkFields.push_back(master->checkedIndex(f));
     }
 
+    finalizeStatements();  // the link may differ from the last opening's
+    m_activeMaster = master;  // from here on load() reads a detail's rows by the master's key
     try {
         load();
     } catch (...) {
+        m_activeMaster = nullptr;
         clearSnapshot();
         throw;
     }
     if (master) {
-        m_activeMaster = master;
         master->registerDetail(this);
         for (int r = 0; r < int(m_alive.size()); ++r) indexAdd(r);
         m_linkKey = linkKeyOfMaster();
@@ -423,6 +473,23 @@ void Dataset::refresh() {
     const int row = currentRow();
     const QVariant key = (row >= 0 && m_keyField >= 0) ? stored(row, m_keyField) : QVariant();
     const int oldPos = m_current;
+    reloadRows();
+    rebuildView();
+    int pos = -1;
+    if (!key.isNull()) {
+        const int r = findByKey(key.toLongLong());
+        if (r >= 0) {
+            auto it = std::find(m_view.begin(), m_view.end(), r);
+            if (it != m_view.end()) pos = int(it - m_view.begin());
+        }
+    }
+    if (pos < 0 && !m_view.empty()) pos = std::clamp(oldPos, 0, int(m_view.size()) - 1);
+    m_current = m_view.empty() ? -1 : pos;
+    m_eof = m_bof = m_view.empty();
+    notify(Change::Rows);
+}
+
+void Dataset::reloadRows() {
     try {
         load();
     } catch (...) {
@@ -439,19 +506,13 @@ void Dataset::refresh() {
     for (int r = 0; r < int(m_alive.size()); ++r)
         if (m_activeMaster) indexAdd(r);
     ++m_generation;
-    rebuildView();
-    int pos = -1;
-    if (!key.isNull()) {
-        const int r = findByKey(key.toLongLong());
-        if (r >= 0) {
-            auto it = std::find(m_view.begin(), m_view.end(), r);
-            if (it != m_view.end()) pos = int(it - m_view.begin());
-        }
-    }
-    if (pos < 0 && !m_view.empty()) pos = std::clamp(oldPos, 0, int(m_view.size()) - 1);
-    m_current = m_view.empty() ? -1 : pos;
-    m_eof = m_bof = m_view.empty();
-    notify(Change::Rows);
+}
+
+bool Dataset::readsByKey() const {
+    if (!m_activeMaster || m_linkFields.empty() || m_lookupSource) return false;
+    for (int f : m_linkFields)
+        if (m_fields[size_t(f)].role != FieldRole::Data) return false;
+    return true;
 }
 
 void Dataset::recalculate() {
@@ -531,10 +592,19 @@ void Dataset::rebuildView() {
 
     if (m_filtered && m_filter) {
         const int f = m_filter->field();
+        // A stored text is read straight from its column, except for a row being edited.
+        const FieldDef& def = m_fields[size_t(f)];
+        const Column* texts =
+            def.role != FieldRole::Lookup && def.kind == FieldKind::Text ? m_columns[size_t(f)].get() : nullptr;
+        const int edited = (m_state == State::Edit || m_state == State::Insert) && !m_buffer.empty() ? currentRow() : -1;
         std::vector<int> kept;
         kept.reserve(m_view.size());
-        for (int r : m_view)
-            if (m_filter->matches(rowValue(r, f))) kept.push_back(r);
+        for (int r : m_view) {
+            const bool pass = texts && r != edited && !texts->nulls[size_t(r)]
+                                  ? m_filter->matchesText(texts->texts[size_t(r)])
+                                  : m_filter->matches(rowValue(r, f));
+            if (pass) kept.push_back(r);
+        }
         m_view.swap(kept);
     }
 
@@ -796,6 +866,7 @@ void Dataset::masterChanged() {
     m_linkKey = key;
     m_linkSet = true;
     m_linkMasterRow = masterRow;
+    if (readsByKey()) reloadRows();  // the new key's rows, as the database holds them now
     rebuildView();
     m_bof = true;
     m_eof = m_view.empty();
@@ -1000,10 +1071,19 @@ void bindValue(sqlite3_stmt* st, int pos, const FieldDef& f, const QVariant& v) 
     }
 }
 
+// SQLite ends a transaction by itself on some failures (a full disk rolls it back). Writing on
+// would store rows one by one, outside it and without the rows they belong with.
+void requireLiveTransaction(const Connection& c, sqlite3* db) {
+    if (c.inTransaction() && sqlite3_get_autocommit(db))
+        throw DatabaseError(QStringLiteral("The database has already undone the changes of this operation after an "
+                                           "error; nothing more of it is written."));
+}
+
 }  // namespace
 
 void Dataset::writeInsert() {
     sqlite3* db = m_connection.handle();
+    requireLiveTransaction(m_connection, db);
     if (!m_insertStmt) {
         QStringList cols, marks;
         for (const FieldDef& f : m_fields)
@@ -1033,6 +1113,7 @@ void Dataset::writeInsert() {
 void Dataset::writeUpdate() {
     if (m_keyField < 0) throw DatabaseError(QStringLiteral("%1: rows without a key cannot be changed.").arg(name()));
     sqlite3* db = m_connection.handle();
+    requireLiveTransaction(m_connection, db);
     if (!m_updateStmt) {
         QStringList sets;
         for (const FieldDef& f : m_fields)
@@ -1068,19 +1149,36 @@ void Dataset::post() {
         if (m_fields[size_t(i)].kind == FieldKind::Boolean && m_fields[size_t(i)].role == FieldRole::Data &&
             m_buffer[size_t(i)].isNull())
             m_buffer[size_t(i)] = false;
-    if (m_state == State::Insert) {
-        writeInsert();  // throws with the row still being entered
+    const bool inserting = m_state == State::Insert;
+    try {
+        inserting ? writeInsert() : writeUpdate();  // throws with the row still being entered
+    } catch (...) {
+        // Inside a transaction the failure undoes the whole operation: the row is dropped, so that
+        // moving off it later cannot write it on its own, outside the transaction.
+        if (m_connection.inTransaction()) {
+            try {
+                cancel();
+            } catch (...) {
+                // The write's error is the one to report.
+            }
+        }
+        throw;
+    }
+    if (inserting) {
         for (int i = 0; i < fieldCount(); ++i)
             if (m_fields[size_t(i)].role != FieldRole::Lookup) storeValue(row, i, m_buffer[size_t(i)]);
         m_alive[size_t(row)] = 1;
         m_newRow = -1;
         if (m_activeMaster) indexAdd(row);
     } else {
-        writeUpdate();
-        if (m_activeMaster) indexRemove(row);
+        // Filed again under its link key only when that changed (loops post thousands of rows).
+        bool relinked = false;
+        if (m_activeMaster)
+            for (int f : m_linkFields) relinked = relinked || stored(row, f) != m_buffer[size_t(f)];
+        if (relinked) indexRemove(row);
         for (int i = 0; i < fieldCount(); ++i)
             if (m_fields[size_t(i)].role != FieldRole::Lookup) storeValue(row, i, m_buffer[size_t(i)]);
-        if (m_activeMaster) indexAdd(row);
+        if (relinked) indexAdd(row);
     }
     m_buffer.clear();
     m_state = State::Browse;
@@ -1109,6 +1207,7 @@ void Dataset::remove() {
     const int row = currentRow();
     if (m_keyField < 0) throw DatabaseError(QStringLiteral("%1: rows without a key cannot be deleted.").arg(name()));
     sqlite3* db = m_connection.handle();
+    requireLiveTransaction(m_connection, db);
     if (!m_deleteStmt) {
         const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(m_table), quoted(m_fields[size_t(m_keyField)].name));
         if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_deleteStmt, nullptr) != SQLITE_OK)
@@ -1134,7 +1233,8 @@ void Dataset::finalizeStatements() {
     sqlite3_finalize(m_insertStmt);
     sqlite3_finalize(m_updateStmt);
     sqlite3_finalize(m_deleteStmt);
-    m_insertStmt = m_updateStmt = m_deleteStmt = nullptr;
+    sqlite3_finalize(m_selectByKeyStmt);
+    m_insertStmt = m_updateStmt = m_deleteStmt = m_selectByKeyStmt = nullptr;
 }
 
 }  // namespace platform::db

@@ -6,6 +6,10 @@
 // Reading: open() reads every row of the table once. Filter and master link then choose which of
 // the snapshot's rows are visible (the "view"), the sort text orders them. Rows written through
 // another dataset over the same table are seen only after reopening or refresh().
+// A detail (a dataset with a master link over stored fields) holds only the rows of its master's
+// current key: it reads them on opening and again whenever the master moves to another key, so
+// the cost of following the master is that of the rows shown, not of the whole table. A detail
+// that other datasets look values up in keeps reading all rows: lookups see the whole snapshot.
 //
 // Writing: post() and remove() write through to the database at once, with bound parameters.
 #include <QHash>
@@ -201,6 +205,8 @@ private:
     int checkedIndex(const QString& field) const;
     void requireOpen(const char* what) const;
     void load();
+    void reloadRows();  // load() and index; on failure the table counts as closed
+    bool readsByKey() const;
     void clearSnapshot();
     void rebuildView();
     void setCurrent(int viewRow, Change why);
@@ -274,6 +280,8 @@ private:
     sqlite3_stmt* m_insertStmt = nullptr;
     sqlite3_stmt* m_updateStmt = nullptr;
     sqlite3_stmt* m_deleteStmt = nullptr;
+    sqlite3_stmt* m_selectByKeyStmt = nullptr;  // a detail's rows of one master key
+    bool m_lookupSource = false;  // another dataset declared a lookup over this one
 };
 
 }  // namespace platform::db

@@ -38,6 +38,11 @@ int compare(const QVariant& a, const QVariant& b) {
     const bool nb = tb == QMetaType::LongLong || tb == QMetaType::Double || tb == QMetaType::Bool ||
                     tb == QMetaType::Int;
     if (na && nb) {
+        // Keys compare exactly: as doubles, integers beyond 2^53 would pass for their neighbours.
+        if (ta != QMetaType::Double && tb != QMetaType::Double) {
+            const qint64 x = a.toLongLong(), y = b.toLongLong();
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
         const double x = a.toDouble(), y = b.toDouble();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
@@ -92,14 +97,21 @@ Filter Filter::parse(const QString& text, const std::function<int(const QString&
     bad(text, QStringLiteral("an operator is missing"));
 }
 
+bool Filter::likeMatches(const QString& s) const {
+    if (m_anyBefore && m_anyAfter) return s.contains(m_needle, Qt::CaseInsensitive);
+    if (m_anyBefore) return s.endsWith(m_needle, Qt::CaseInsensitive);
+    if (m_anyAfter) return s.startsWith(m_needle, Qt::CaseInsensitive);
+    return s.compare(m_needle, Qt::CaseInsensitive) == 0;
+}
+
+bool Filter::matchesText(const QString& text) const {
+    return m_op == Op::Like ? likeMatches(text) : matches(QVariant(text));
+}
+
 bool Filter::matches(const QVariant& value) const {
     if (m_op == Op::Like) {
         if (value.isNull()) return false;
-        const QString s = value.toString();
-        if (m_anyBefore && m_anyAfter) return s.contains(m_needle, Qt::CaseInsensitive);
-        if (m_anyBefore) return s.endsWith(m_needle, Qt::CaseInsensitive);
-        if (m_anyAfter) return s.startsWith(m_needle, Qt::CaseInsensitive);
-        return s.compare(m_needle, Qt::CaseInsensitive) == 0;
+        return likeMatches(value.toString());
     }
     if (m_value.isNull() || value.isNull()) {
         // Comparing with null: only "= null" and "<> null" mean something.

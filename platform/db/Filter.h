@@ -20,8 +20,13 @@ public:
     int field() const { return m_field; }
     // Whether a value of the field passes.
     bool matches(const QVariant& value) const;
+    // The same for a text that is not null, without wrapping it in a QVariant (a search filter
+    // runs over every name of a large list on each keystroke).
+    bool matchesText(const QString& text) const;
 
 private:
+    bool likeMatches(const QString& s) const;
+
     int m_field = -1;
     Op m_op = Op::Eq;
     QVariant m_value;

@@ -14,6 +14,7 @@
 
 #include "platform/Errors.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DecimalSpinBox.h"
 
 namespace platform::ui {
 
@@ -58,7 +59,7 @@ class GridDelegate : public QStyledItemDelegate {
             case GridColumn::Editor::Check:
                 return nullptr;
             case GridColumn::Editor::Spin: {
-                auto* spin = new QDoubleSpinBox(parent);
+                auto* spin = new DecimalSpinBox(parent);
                 spin->setFrame(false);
                 spin->setSingleStep(c.step);
                 spin->setKeyboardTracking(false);
@@ -89,7 +90,7 @@ class GridDelegate : public QStyledItemDelegate {
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         const GridColumn& c = m_model->column(index.column());
-        if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) {
+        if (auto* spin = qobject_cast<DecimalSpinBox*>(editor)) {
             const QVariant v = index.data(DatasetModel::ValueRole);
             const bool integral = v.typeId() == QMetaType::LongLong || isIntegerField(index);
             const int decimals =
@@ -102,6 +103,7 @@ class GridDelegate : public QStyledItemDelegate {
                 spin->setRange(-1e15, 1e15);
             spin->setValue(v.toDouble());
             spin->setProperty(InitialValue, spin->value());
+            spin->clearRefused();
         } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
             const QVariant key = index.data(DatasetModel::LookupKeyRole);
             const int at = key.isNull() ? -1 : combo->findData(Dataset::toInteger(key));
@@ -116,7 +118,13 @@ class GridDelegate : public QStyledItemDelegate {
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) {
+        if (auto* spin = qobject_cast<DecimalSpinBox*>(editor)) {
+            // A refused character would leave another number behind than the one typed.
+            if (!spin->refusedInput().isEmpty()) {
+                showExceptionLater(std::make_exception_ptr(ConversionError(
+                    QStringLiteral("'%1' is not a valid floating point value").arg(quotedInput(spin->refusedInput())))));
+                return;
+            }
             spin->interpretText();
             const double v = spin->value();
             if (v == spin->property(InitialValue).toDouble()) return;
@@ -463,12 +471,15 @@ void DBGrid::syncIfPending() {
 }
 
 void DBGrid::applyPending() {
+    // Only changed data needs the whole grid painted again; a move of the current row repaints
+    // the two rows concerned through the selection.
+    const bool dataChanged = m_model->dirty() || m_model->dataset() != liveDataset();
     if (m_model->sync()) {
         applyColumnLayout();
         showSortMark();
     }
     applyCurrent();
-    viewport()->update();
+    if (dataChanged) viewport()->update();
 }
 
 void DBGrid::applyCurrent() {
