@@ -505,9 +505,17 @@ void tst_CalculatorWindow::litresScaleTheDoses() {
     QCOMPARE(lines->columnCaption(QStringLiteral("dxDBGrid4Column3")), QStringLiteral("Кол-во г/1л."));
     QCOMPARE(c.shown(lines, 0, "dxDBGrid4Column3"), QStringLiteral("2"));
 
-    c.ui().RxSpinEdit1->setValue(2.5);
-    QCOMPARE(lines->columnCaption(QStringLiteral("dxDBGrid4Column3")), QStringLiteral("Кол-во, г/2,5 л."));
-    QCOMPARE(c.shown(lines, 0, "dxDBGrid4Column3"), QStringLiteral("5"));
+    // Typed as a person types it, with either separator.
+    for (const char* typed : {"2,5", "2.5"}) {
+        QAbstractSpinBox* litres = c.ui().RxSpinEdit1;
+        c.ui().RxSpinEdit1->setValue(1);
+        litres->selectAll();
+        ref_test::typeText(litres, QString::fromLatin1(typed));
+        QTest::keyClick(litres, Qt::Key_Return);
+        QVERIFY2(qFuzzyCompare(c.ui().RxSpinEdit1->value(), 2.5), typed);
+        QCOMPARE(lines->columnCaption(QStringLiteral("dxDBGrid4Column3")), QStringLiteral("Кол-во, г/2,5 л."));
+        QCOMPARE(c.shown(lines, 0, "dxDBGrid4Column3"), QStringLiteral("5"));
+    }
     QCOMPARE(c.shown(lines, 0, "dxDBGrid4kol"), QStringLiteral("2"));
     QCOMPARE(c.dir.dump(QStringLiteral("SELECT kol FROM t_save_rar")), QStringLiteral("2.0"));
 }
