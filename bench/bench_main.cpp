@@ -1,25 +1,128 @@
-// Benchmarks on a large generated database, each beside a baseline measured in the same run.
-//   open-all: the twelve table objects opened (as open-all does) vs. the same rows read with plain
-//   SQLite queries into memory.
+// Benchmarks on the generated large database (scale 1: 20,000 fertilizers) and on one ten times
+// larger (scale 10), each action beside a baseline measured in the same run. Where a person's
+// action goes through a window, the real windows are driven offscreen and the time runs until the
+// windows show the result (deferred grid updates and painting included). Where painting is much
+// of that time, the action runs once more with the windows' painting switched off ("unpainted"),
+// which shows what the program's own work costs.
+//
+//   velmora-bench [--velmora-scales=1,10] [--velmora-min-time=SECONDS] [benchmark options]
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <sqlite3.h>
-#include <string>
-#include <vector>
+#include <cstring>
+#include <functional>
+#include <memory>
 
+#include "bench/Baselines.h"
+#include "bench/BenchSupport.h"
+#include "bench/RatioReporter.h"
+#include "calculator/Unit4.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DBGrid.h"
+#include "references/Unit2.h"
 #include "schema/Tables.h"
+#include "shell/Program.h"
+#include "shell/Unit1.h"
 
 namespace {
 
-QString g_dir;
+using bench::Started;
+using platform::db::Dataset;
 
-void BM_OpenAll(benchmark::State& state) {
-    QDir::setCurrent(g_dir);
+// --- fixtures ------------------------------------------------------------------------------------
+
+// Special cases, each prepared on its own copy so that the others run on the database as generated.
+enum class Case { Plain, Completion, Export };
+
+// A new crop without targets and twenty more plain elements: a click on the crop adds 60 rows.
+const char* const kCompletionSql = R"(
+    INSERT INTO T_element (Smallname_element, fullname_element, kof, id_kof)
+    WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20)
+    SELECT 'X' || i, 'Элемент ' || i, 0, NULL FROM n;
+    INSERT INTO T_kult (name_kult, ph) VALUES ('Новая культура', '5,8–6,2');
+)";
+
+// A saved solution of 5,000 lines for the first crop, listed last among its saved solutions.
+const char* const kExportSql = R"(
+    INSERT INTO t_head_rar (name_rar, id_konc) VALUES ('Выгрузка 5000', 1);
+    INSERT INTO t_save_rar (id_udobra, kol, id_head_rar)
+    WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)
+    SELECT (i * 7919) % (SELECT count(*) FROM t_udobra) + 1, (i % 2000 + 1) / 1000.0,
+           (SELECT max(id_head_rar) FROM t_head_rar)
+    FROM n;
+)";
+
+struct Fixture {
+    Case c = Case::Plain;
+    int scale = 0;
+    QString dir;
+    std::unique_ptr<Started> started;
+};
+
+Fixture& current() {
+    static Fixture f;
+    return f;
+}
+
+// The working copy for a case and scale; the one before is dropped (one program at a time).
+Fixture& fixture(Case c, int scale) {
+    Fixture& f = current();
+    if (f.dir.isEmpty() || f.c != c || f.scale != scale) {
+        f.started.reset();
+        if (!f.dir.isEmpty()) QDir(f.dir).removeRecursively();
+        const char* sql = c == Case::Completion ? kCompletionSql : c == Case::Export ? kExportSql : "";
+        const char* name = c == Case::Completion ? "completion" : c == Case::Export ? "export" : "plain";
+        f = Fixture{c, scale, bench::workingCopy(QString::fromLatin1(name), scale, QString::fromUtf8(sql)), nullptr};
+    }
+    QDir::setCurrent(f.dir);
+    return f;
+}
+
+bool g_painting = true;  // false while an "unpainted" variant runs
+
+Started& started(Case c, int scale) {
+    Fixture& f = fixture(c, scale);
+    if (!f.started) f.started = std::make_unique<Started>(f.dir);
+    f.started->setPainting(g_painting);
+    return *f.started;
+}
+
+QString basePath(const Fixture& f) { return f.dir + QStringLiteral("/base.mdb"); }
+
+// Message boxes other than the expected ones mean the action failed.
+bool noErrors(benchmark::State& state, const QString& expected = {}) {
+    for (const QString& text : bench::Messages::take())
+        if (text != expected) {
+            state.SkipWithError(("message box: " + text.toStdString()).c_str());
+            return false;
+        }
+    return true;
+}
+
+bool sameResults(const QHash<qint64, double>& a, const QHash<qint64, double>& b) {
+    if (a.size() != b.size()) return false;
+    for (auto it = a.begin(); it != a.end(); ++it)
+        if (!b.contains(it.key()) || std::fabs(b.value(it.key()) - it.value()) > 1e-9) return false;
+    return true;
+}
+
+// --- open-all ------------------------------------------------------------------------------------
+
+void openAllBaseline(benchmark::State& state, int scale) {
+    const QString path = basePath(fixture(Case::Plain, scale));
+    for (auto _ : state) bench::readAllTablesPlain(path);
+}
+
+void openAllProgram(benchmark::State& state, int scale) {
+    fixture(Case::Plain, scale);
     schema::Tables t;
     for (auto _ : state) {
         t.openAll();
@@ -27,83 +130,345 @@ void BM_OpenAll(benchmark::State& state) {
     }
 }
 
-// The same rows, read into plain vectors.
-void BM_OpenAllBaseline(benchmark::State& state) {
-    const std::string path = (g_dir + QStringLiteral("/base.mdb")).toStdString();
-    const char* queries[] = {
-        "SELECT id_rachet, id_udobra, kol FROM t_rachet",
-        "SELECT id_sostav_udobra, id_element, id_udobra, kol_element FROM T_sostav_udobra",
-        "SELECT id_head_rar, name_rar, id_konc FROM t_head_rar",
-        "SELECT id_save_rar, id_udobra, kol, id_head_rar FROM t_save_rar",
-        "SELECT id_element, Smallname_element, fullname_element, kof, id_kof FROM T_element",
-        "SELECT id_element, Smallname_element, fullname_element, kof, id_kof FROM T_element",
-        "SELECT id_kof, name_kof, kof, id_element FROM t_kof",
-        "SELECT id_udobra, name_udobra FROM t_udobra",
-        "SELECT id_sostav_udobra, id_element, id_udobra, kol_element FROM T_sostav_udobra",
-        "SELECT id_kof, name_kof, kof, id_element FROM t_kof",
-        "SELECT id_kult, name_kult, ph FROM T_kult",
-        "SELECT id_konc, vega, cvet, id_kult, id_el, rachet FROM t_konc",
-    };
+// --- start-up ------------------------------------------------------------------------------------
+
+void startUpBaseline(benchmark::State& state, int scale) {
+    fixture(Case::Plain, scale);
     for (auto _ : state) {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        std::vector<std::vector<double>> numbers;
-        std::vector<std::vector<std::string>> texts;
-        for (const char* q : queries) {
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(db, q, -1, &st, nullptr);
-            std::vector<double> n;
-            std::vector<std::string> s;
-            while (sqlite3_step(st) == SQLITE_ROW)
-                for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                    if (sqlite3_column_type(st, c) == SQLITE_TEXT)
-                        s.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
-                    else
-                        n.push_back(sqlite3_column_double(st, c));
-                }
-            sqlite3_finalize(st);
-            numbers.push_back(std::move(n));
-            texts.push_back(std::move(s));
-        }
-        benchmark::DoNotOptimize(numbers);
-        sqlite3_close(db);
+        state.PauseTiming();
+        auto t = std::make_unique<schema::Tables>();
+        state.ResumeTiming();
+        t->openAll();
+        state.PauseTiming();
+        t.reset();
+        state.ResumeTiming();
     }
 }
 
-BENCHMARK(BM_OpenAllBaseline)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_OpenAll)->Unit(benchmark::kMillisecond)->MinTime(2);
-
-// Prints each benchmark beside its baseline with the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            const std::string name = r.benchmark_name();
-            if (name.find("Baseline") != std::string::npos)
-                m_baseline = r.GetAdjustedRealTime();
-            else if (m_baseline > 0)
-                std::printf("    ratio %s / baseline: %.2fx\n", name.c_str(), r.GetAdjustedRealTime() / m_baseline);
-        }
+void startUpProgram(benchmark::State& state, int scale) {
+    fixture(Case::Plain, scale);
+    bool allOpen = true;
+    for (auto _ : state) {
+        auto p = std::make_unique<shell::Program>(editions::Edition::v1_0());
+        p->start();
+        bench::processEvents();  // the main window exposed and painted
+        QEvent paintNow(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(p->session().Form1, &paintNow);
+        state.PauseTiming();
+        for (Dataset* d : p->tables().all()) allOpen = allOpen && d->isOpen();
+        allOpen = allOpen && p->session().Form1->isVisible();
+        for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+        p.reset();
+        bench::processEvents();
+        state.ResumeTiming();
     }
+    if (!allOpen) state.SkipWithError("the main window or a table was not open after start-up");
+    noErrors(state);
+}
 
-private:
-    double m_baseline = 0;
+// --- search keystroke ----------------------------------------------------------------------------
+
+// Each iteration is one keystroke: a letter typed, then deleted again.
+struct Keystrokes {
+    QString a, b;
 };
+const Keystrokes kNarrow{QStringLiteral("селитр"), QStringLiteral("селитра")};
+const Keystrokes kBroad{QString(), QStringLiteral("е")};
+
+void keystrokeBaseline(benchmark::State& state, int scale, Keystrokes keys) {
+    const std::vector<QString> names = bench::fertilizerNames(bench::Sqlite(basePath(fixture(Case::Plain, scale))));
+    int i = 0;
+    for (auto _ : state) {
+        const std::vector<int> hits = bench::scanNames(names, (i++ & 1) ? keys.a : keys.b);
+        benchmark::DoNotOptimize(hits.data());
+    }
+}
+
+void keystrokeProgram(benchmark::State& state, int scale, Keystrokes keys) {
+    Started& s = started(Case::Plain, scale);
+    QLineEdit* edit = s.form4().ui.Edit1;
+    edit->setText(keys.a);
+    s.settle();
+    int i = 0;
+    for (auto _ : state) {
+        edit->setText((i++ & 1) ? keys.a : keys.b);
+        s.settle();
+    }
+    // Both lists and both counts show the matches.
+    edit->setText(keys.b);
+    s.settle();
+    const int expected =
+        int(bench::scanNames(bench::fertilizerNames(bench::Sqlite(s.dir() + QStringLiteral("/base.mdb"))), keys.b)
+                .size());
+    const int shown[] = {s.form4().ui.dxDBGrid1->model()->rowCount(), s.form2().ui.dxDBGrid2->model()->rowCount(),
+                         s.form4().ui.Label6->text().toInt(), s.form2().ui.Label2->text().toInt()};
+    for (int n : shown)
+        if (n != expected) state.SkipWithError("the lists or counts do not show the matching names");
+    edit->clear();
+    s.settle();
+    noErrors(state);
+}
+
+// --- calculation and evaluation ------------------------------------------------------------------
+
+qint64 currentCrop(Started& s) { return s.tables().ADOTable3.asInteger(QStringLiteral("id_kult")); }
+
+void calculateBaseline(benchmark::State& state, int scale) {
+    Started& s = started(Case::Plain, scale);
+    const qint64 crop = currentCrop(s);
+    bench::Sqlite db(s.dir() + QStringLiteral("/base.mdb"));
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM t_rachet")) != 25)
+        state.SkipWithError("the working solution does not have 25 lines");
+    for (auto _ : state) bench::calculatePlain(db, bench::Lines::WorkingSolution, crop);
+}
+
+void calculateProgram(benchmark::State& state, int scale) {
+    Started& s = started(Case::Plain, scale);
+    const qint64 crop = currentCrop(s);
+    QPushButton* button = s.form4().ui.Button4;
+    for (auto _ : state) {
+        button->click();
+        s.settle();
+    }
+    if (!noErrors(state)) return;
+    bench::Sqlite db(s.dir() + QStringLiteral("/base.mdb"));
+    const QHash<qint64, double> stored = bench::storedResults(db, crop);
+    if (!sameResults(stored, bench::calculatePlain(db, bench::Lines::WorkingSolution, crop)))
+        state.SkipWithError("the program's results differ from the baseline's");
+}
+
+// The first saved solution of the first crop, selected with a click on its name.
+qint64 selectFirstSaved(Started& s) {
+    bench::clickCell(*s.form4().ui.dxDBGrid5, 0, 0);
+    s.settle();
+    return s.tables().T_HEAD_RAR.asInteger(QStringLiteral("id_head_rar"));
+}
+
+void evaluateBaseline(benchmark::State& state, int scale) {
+    Started& s = started(Case::Plain, scale);
+    const qint64 crop = currentCrop(s);
+    const qint64 header = selectFirstSaved(s);
+    bench::Sqlite db(s.dir() + QStringLiteral("/base.mdb"));
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM t_save_rar WHERE id_head_rar = %1").arg(header)) != 10)
+        state.SkipWithError("the saved solution does not have 10 lines");
+    for (auto _ : state) bench::calculatePlain(db, bench::Lines::SavedSolution, crop, header);
+}
+
+void evaluateProgram(benchmark::State& state, int scale) {
+    Started& s = started(Case::Plain, scale);
+    const qint64 crop = currentCrop(s);
+    const qint64 header = selectFirstSaved(s);
+    platform::ui::DBGrid& names = *s.form4().ui.dxDBGrid5;
+    for (auto _ : state) {
+        bench::clickCell(names, 0, 0);
+        s.settle();
+    }
+    if (!noErrors(state)) return;
+    bench::Sqlite db(s.dir() + QStringLiteral("/base.mdb"));
+    const QHash<qint64, double> stored = bench::storedResults(db, crop);
+    if (!sameResults(stored, bench::calculatePlain(db, bench::Lines::SavedSolution, crop, header)))
+        state.SkipWithError("the program's results differ from the baseline's");
+}
+
+// --- target completion ---------------------------------------------------------------------------
+
+qint64 newCrop(const Started& s) {
+    return bench::Sqlite(s.dir() + QStringLiteral("/base.mdb")).scalar(QStringLiteral("SELECT max(id_kult) FROM T_kult"));
+}
+
+void completeBaseline(benchmark::State& state, int scale) {
+    Started& s = started(Case::Completion, scale);
+    bench::Sqlite db(s.dir() + QStringLiteral("/base.mdb"));
+    const qint64 crop = newCrop(s);
+    const QString undo = QStringLiteral("DELETE FROM t_konc WHERE id_kult = %1").arg(crop);
+    for (auto _ : state) {
+        if (bench::completeTargetsPlain(db, crop) != 60) state.SkipWithError("60 rows were not missing");
+        state.PauseTiming();
+        db.exec(undo);
+        state.ResumeTiming();
+    }
+}
+
+void completeProgram(benchmark::State& state, int scale) {
+    Started& s = started(Case::Completion, scale);
+    schema::Tables& t = s.tables();
+    const qint64 crop = newCrop(s);
+    const QString undo = QStringLiteral("DELETE FROM t_konc WHERE id_kult = %1").arg(crop);
+    platform::ui::DBGrid& crops = *s.form4().ui.dxDBGrid6;
+    const int row = t.ADOTable3.recordCount() - 1;  // the new crop comes last
+    const auto restore = [&] {
+        t.ADOConnection1.execute(undo);
+        t.ADOTable2.refresh();
+        s.settle();
+    };
+    bench::clickCell(crops, row, 1);  // the crop becomes current (and is completed)
+    s.settle();
+    restore();
+    if (currentCrop(s) != crop) state.SkipWithError("the new crop could not be selected");
+    int added = 60;
+    for (auto _ : state) {
+        bench::clickCell(crops, row, 1);
+        s.settle();
+        state.PauseTiming();
+        added = std::min(added, t.ADOTable2.recordCount());
+        restore();
+        state.ResumeTiming();
+    }
+    if (added != 60) state.SkipWithError("the click did not add the 60 missing rows");
+    noErrors(state);
+}
+
+// --- export --------------------------------------------------------------------------------------
+
+// Selects the 5,000-line saved solution (without evaluating it, which is not what is measured).
+void selectLargeSaved(benchmark::State& state, Started& s) {
+    s.tables().T_HEAD_RAR.last();
+    s.settle();
+    if (s.form4().ui.dxDBGrid4->model()->rowCount() != 5000)
+        state.SkipWithError("the lines grid does not show 5,000 rows");
+}
+
+void exportBaseline(benchmark::State& state, int scale) {
+    Started& s = started(Case::Export, scale);
+    selectLargeSaved(state, s);
+    for (auto _ : state) {
+        bench::writeCsv(*s.form4().ui.dxDBGrid4, QStringLiteral("Состав р-ра.csv"));
+        bench::writeCsv(*s.form4().ui.dxDBGrid3, QStringLiteral("Концентрация р-ра.csv"));
+    }
+}
+
+void exportProgram(benchmark::State& state, int scale) {
+    Started& s = started(Case::Export, scale);
+    selectLargeSaved(state, s);
+    QAction* action = s.form4().EXCEL1;
+    for (auto _ : state) {
+        action->trigger();
+        s.settle();
+    }
+    if (!noErrors(state, QStringLiteral("Выгруженно."))) return;
+    if (bench::fileSize(QStringLiteral("Состав р-ра.xls")) < 5000 * 8)
+        state.SkipWithError("the lines were not exported");
+}
+
+// --- registration --------------------------------------------------------------------------------
+
+const std::vector<bench::Goal> kGoals = {
+    {"open-all", "open-all (connection cycle)", 2.0},
+    {"keystroke-narrow", "search keystroke, few matches (\"селитр\" <-> \"селитра\")", 3.0},
+    {"keystroke-broad", "search keystroke, most names match (\"\" <-> \"е\")", 3.0},
+    {"calculate", "\"Рассчитать >>\" with 25 lines", 3.0},
+    {"evaluate", "evaluating a saved solution of 10 lines", 3.0},
+    {"complete", "target completion, crop missing 60 rows", 2.0},
+    {"export", "export of a 5,000-row grid to both files", 3.0},
+    {"start-up", "start-up to the main window, all tables open", 1.5},
+};
+
+using Body = std::function<void(benchmark::State&, int)>;
+
+double g_minTime = 2.0;  // seconds each benchmark runs at least
+
+enum class Variants { PaintedOnly, AlsoUnpainted };
+
+void add(const char* action, Body baseline, Body program, int scale, Variants variants = Variants::PaintedOnly) {
+    std::vector<std::pair<const char*, Body>> roles{{"baseline", baseline}, {"program", program}};
+    if (variants == Variants::AlsoUnpainted) roles.emplace_back("unpainted", program);
+    for (const auto& [role, body] : roles) {
+        const std::string name = std::string(action) + "/" + role + "/scale:" + std::to_string(scale);
+        const bool painting = std::string(role) != "unpainted";
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [body = body, scale, painting](benchmark::State& st) {
+                                         g_painting = painting;
+                                         try {
+                                             body(st, scale);
+                                         } catch (const std::exception& e) {
+                                             st.SkipWithError(e.what());
+                                         }
+                                         g_painting = true;
+                                         if (current().started) current().started->setPainting(true);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(g_minTime)
+            ->UseRealTime();
+    }
+}
+
+void registerAll(int scale) {
+    using namespace std::placeholders;
+    add("open-all", openAllBaseline, openAllProgram, scale);
+    const Variants both = Variants::AlsoUnpainted;
+    add("keystroke-narrow", std::bind(keystrokeBaseline, _1, _2, kNarrow), std::bind(keystrokeProgram, _1, _2, kNarrow),
+        scale, both);
+    add("keystroke-broad", std::bind(keystrokeBaseline, _1, _2, kBroad), std::bind(keystrokeProgram, _1, _2, kBroad),
+        scale, both);
+    add("calculate", calculateBaseline, calculateProgram, scale, both);
+    add("evaluate", evaluateBaseline, evaluateProgram, scale, both);
+    add("complete", completeBaseline, completeProgram, scale, both);
+    add("export", exportBaseline, exportProgram, scale);
+    add("start-up", startUpBaseline, startUpProgram, scale);
+}
+
+// Removes "--velmora-<name>=VALUE" from the arguments and returns VALUE, or `fallback`.
+QString takeOption(int& argc, char** argv, const char* name, const QString& fallback) {
+    const std::string flag = std::string("--velmora-") + name + "=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], flag.c_str(), flag.size()) != 0) continue;
+        const QString value = QString::fromLocal8Bit(argv[i] + flag.size());
+        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        return value;
+    }
+    return fallback;
+}
+
+std::vector<int> takeScales(int& argc, char** argv) {
+    std::vector<int> scales;
+    for (const QString& s : takeOption(argc, argv, "scales", QStringLiteral("1,10")).split(QLatin1Char(',')))
+        if (s.toInt() > 0) scales.push_back(s.toInt());
+    return scales;
+}
+
+// The offscreen platform says on every window shown that it cannot raise it; the rest goes through.
+QtMessageHandler g_standardHandler = nullptr;
+void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.startsWith(QLatin1String("This plugin does not support"))) return;
+    g_standardHandler(type, context, text);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    g_dir = QDir::current().absoluteFilePath(QStringLiteral("large"));
-    if (!QFile::exists(g_dir + QStringLiteral("/base.mdb"))) {
-        QDir().mkpath(g_dir);
-        const int rc = QProcess::execute(QStringLiteral(VELMORA_SOURCE_DIR "/bench/make_large_db.sh"),
-                                         {g_dir + QStringLiteral("/base.mdb"), QStringLiteral("1")});
-        if (rc != 0) return rc;
+    if (argc == 3 && std::strcmp(argv[1], "--velmora-memory-probe") == 0) {
+        QCoreApplication app(argc, argv);
+        return bench::memoryProbeMain(QString::fromLocal8Bit(argv[2]));
     }
+    const std::vector<int> scales = takeScales(argc, argv);
+    g_minTime = std::max(0.01, takeOption(argc, argv, "min-time", QStringLiteral("2")).toDouble());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_standardHandler = qInstallMessageHandler(quietOffscreen);
+    platform::ui::Application app(argc, argv);
+    shell::setUpApplication();
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    bench::Messages::install();
+
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter(kGoals);
+    try {
+        for (int scale : scales) {
+            bench::cachedDatabase(scale);  // fails early when the build has not made it
+            const bench::MemoryFigures m = bench::measureOpenAllMemory(QCoreApplication::applicationFilePath(), scale);
+            reporter.setMemory(scale, m);
+            std::printf("scale %d: file %.1f MiB, open-all adds %.1f MiB at its peak%s\n", scale,
+                        double(m.fileBytes) / 1048576.0, m.addedBytes() / 1048576.0,
+                        m.ok ? "" : qPrintable(QStringLiteral(" (") + m.error + QStringLiteral(")")));
+            registerAll(scale);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    std::fflush(stdout);
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    current().started.reset();
+    bench::removeWorkingCopies();
     return 0;
 }
