@@ -509,10 +509,12 @@ void tst_CalculatorWindow::litresScaleTheDoses() {
     for (const char* typed : {"2,5", "2.5"}) {
         QAbstractSpinBox* litres = c.ui().RxSpinEdit1;
         c.ui().RxSpinEdit1->setValue(1);
+        litres->setFocus();
+        QCoreApplication::processEvents();
         litres->selectAll();
         ref_test::typeText(litres, QString::fromLatin1(typed));
         QTest::keyClick(litres, Qt::Key_Return);
-        QVERIFY2(qFuzzyCompare(c.ui().RxSpinEdit1->value(), 2.5), typed);
+        QVERIFY2(qFuzzyCompare(c.ui().RxSpinEdit1->value(), 2.5), qPrintable(QString::fromLatin1(typed) + QStringLiteral(" gave ") + QString::number(c.ui().RxSpinEdit1->value())));
         QCOMPARE(lines->columnCaption(QStringLiteral("dxDBGrid4Column3")), QStringLiteral("Кол-во, г/2,5 л."));
         QCOMPARE(c.shown(lines, 0, "dxDBGrid4Column3"), QStringLiteral("5"));
     }
