@@ -520,8 +520,6 @@ void TForm4::RxSpinEdit1Change() {
 void TForm4::FormClose() { m_session.connectionCycle(); }
 
 void TForm4::closeEvent(QCloseEvent* e) {
-    if (platform::ui::runHandler([this] { FormClose(); }))
-        e->accept();
-    else
-        e->ignore();
+    // A close handler that fails keeps the window open.
+    e->setAccepted(platform::ui::runHandler([this] { FormClose(); }));
 }

@@ -194,10 +194,8 @@ void TForm2::Button1Click() {
 void TForm2::FormClose() { m_session.connectionCycle(); }
 
 void TForm2::closeEvent(QCloseEvent* e) {
-    if (platform::ui::runHandler([this] { FormClose(); }))
-        e->accept();
-    else
-        e->ignore();
+    // A close handler that fails keeps the window open.
+    e->setAccepted(platform::ui::runHandler([this] { FormClose(); }));
 }
 
 void TForm2::resizeEvent(QResizeEvent* e) {

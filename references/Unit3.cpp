@@ -76,8 +76,6 @@ void TForm3::Button1Click() { close(); }
 void TForm3::FormClose() { m_session.connectionCycle(); }
 
 void TForm3::closeEvent(QCloseEvent* e) {
-    if (platform::ui::runHandler([this] { FormClose(); }))
-        e->accept();
-    else
-        e->ignore();
+    // A close handler that fails keeps the window open.
+    e->setAccepted(platform::ui::runHandler([this] { FormClose(); }));
 }
