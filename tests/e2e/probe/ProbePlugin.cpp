@@ -1,0 +1,283 @@
+// A test-only Qt plugin that the whole-program tests load into the program under test
+// (QT_QPA_GENERIC_PLUGINS=velmoraprobe). It tells the test where widgets are and what they show;
+// it never changes anything: the test types and clicks with real X input events.
+//
+// It listens on the local socket named by VELMORA_PROBE_SOCKET and answers one JSON object per
+// line with one JSON object per line. Requests:
+//   {"cmd":"windows"}                          visible top-level windows
+//   {"cmd":"widget","path":"Form4/Button4"}    one widget by objectName path
+//   {"cmd":"grid","path":"Form4/dxDBGrid3"}    a table view: columns, rows, cells, current cell
+//   {"cmd":"cell","path":...,"row":R,"col":C}  a cell's global rectangle and text
+//   {"cmd":"header","path":...,"col":C}        a header section's global rectangle
+//   {"cmd":"focus"}                            the widget that has the keyboard focus
+//   {"cmd":"dialogs"}                          visible message boxes and menus with their buttons
+//   {"cmd":"shot","file":"/tmp/x.png"}         a picture of the whole screen
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGenericPlugin>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
+#include <QSlider>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+QJsonArray rectJson(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+QRect globalRect(const QWidget* w, const QRect& local) {
+    return QRect(w->mapToGlobal(local.topLeft()), local.size());
+}
+
+QString pathOf(const QWidget* w) {
+    QStringList parts;
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
+        if (!p->objectName().isEmpty()) parts.prepend(p->objectName());
+        if (p->isWindow()) break;
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+QWidget* findWidget(const QString& path) {
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.isEmpty()) return nullptr;
+    QWidget* at = nullptr;
+    // A visible window wins over a hidden one of the same name.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == parts.first() && (!at || (w->isVisible() && !at->isVisible()))) at = w;
+    for (qsizetype i = 1; at && i < parts.size(); ++i) at = at->findChild<QWidget*>(parts[i]);
+    return at;
+}
+
+QString textOf(const QWidget* w) {
+    if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return s->text();
+    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text();
+    if (auto* g = qobject_cast<const QGroupBox*>(w)) return g->title();
+    return {};
+}
+
+QJsonObject windowJson(const QWidget* w) {
+    QJsonObject o;
+    o[QStringLiteral("name")] = w->objectName();
+    o[QStringLiteral("class")] = QString::fromLatin1(w->metaObject()->className());
+    o[QStringLiteral("title")] = w->windowTitle();
+    o[QStringLiteral("active")] = w->isActiveWindow();
+    o[QStringLiteral("modal")] = w->isModal();
+    o[QStringLiteral("maximized")] = w->isMaximized();
+    o[QStringLiteral("minimized")] = w->isMinimized();
+    o[QStringLiteral("frame")] = rectJson(w->frameGeometry());
+    o[QStringLiteral("client")] = rectJson(w->geometry());
+    o[QStringLiteral("winid")] = QString::number(w->windowHandle() ? w->windowHandle()->winId() : 0);
+    return o;
+}
+
+QJsonObject widgetJson(const QWidget* w) {
+    QJsonObject o;
+    o[QStringLiteral("found")] = true;
+    o[QStringLiteral("path")] = pathOf(w);
+    o[QStringLiteral("class")] = QString::fromLatin1(w->metaObject()->className());
+    o[QStringLiteral("visible")] = w->isVisible();
+    o[QStringLiteral("enabled")] = w->isEnabled();
+    o[QStringLiteral("focus")] = w->hasFocus();
+    o[QStringLiteral("rect")] = rectJson(globalRect(w, w->rect()));
+    o[QStringLiteral("text")] = textOf(w);
+    o[QStringLiteral("tooltip")] = w->toolTip();
+    o[QStringLiteral("font")] = w->font().toString();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) o[QStringLiteral("checked")] = b->isChecked();
+    if (auto* s = qobject_cast<const QSlider*>(w)) {
+        o[QStringLiteral("value")] = s->value();
+        o[QStringLiteral("minimum")] = s->minimum();
+        o[QStringLiteral("maximum")] = s->maximum();
+    }
+    if (auto* sp = qobject_cast<const QSplitter*>(w)) {
+        QJsonArray sizes;
+        for (int v : sp->sizes()) sizes.append(v);
+        o[QStringLiteral("sizes")] = sizes;
+    }
+    if (auto* c = qobject_cast<const QComboBox*>(w)) {
+        QJsonArray items;
+        for (int i = 0; i < c->count(); ++i) items.append(c->itemText(i));
+        o[QStringLiteral("items")] = items;
+        o[QStringLiteral("index")] = c->currentIndex();
+    }
+    if (w->isWindow()) o[QStringLiteral("window")] = windowJson(w);
+    return o;
+}
+
+QJsonObject notFound(const QString& path) {
+    return {{QStringLiteral("found"), false}, {QStringLiteral("path"), path}};
+}
+
+QJsonObject gridJson(QTableView* v) {
+    QJsonObject o = widgetJson(v);
+    const QAbstractItemModel* m = v->model();
+    if (!m) return o;
+    QJsonArray columns;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        columns.append(QJsonObject{{QStringLiteral("index"), c},
+                                   {QStringLiteral("caption"), m->headerData(c, Qt::Horizontal).toString()},
+                                   {QStringLiteral("hidden"), v->isColumnHidden(c)},
+                                   {QStringLiteral("width"), v->columnWidth(c)}});
+    }
+    QJsonArray rows;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QJsonArray cells;
+        for (int c = 0; c < m->columnCount(); ++c) cells.append(m->index(r, c).data(Qt::DisplayRole).toString());
+        rows.append(cells);
+    }
+    o[QStringLiteral("columns")] = columns;
+    o[QStringLiteral("rows")] = rows;
+    const QModelIndex cur = v->currentIndex();
+    o[QStringLiteral("currentRow")] = cur.isValid() ? cur.row() : -1;
+    o[QStringLiteral("currentColumn")] = cur.isValid() ? cur.column() : -1;
+    o[QStringLiteral("viewport")] = rectJson(globalRect(v->viewport(), v->viewport()->rect()));
+    // An open cell editor, if any.
+    QWidget* editor = nullptr;
+    for (QWidget* f = QApplication::focusWidget(); f && !editor; f = f->parentWidget())
+        if (f->parentWidget() == v->viewport()) editor = f;
+    o[QStringLiteral("editing")] = editor != nullptr;
+    if (editor) o[QStringLiteral("editorText")] = textOf(editor);
+    return o;
+}
+
+QJsonObject cellJson(QTableView* v, int row, int col) {
+    const QAbstractItemModel* m = v->model();
+    if (!m || row < 0 || col < 0 || row >= m->rowCount() || col >= m->columnCount())
+        return {{QStringLiteral("found"), false}};
+    const QModelIndex idx = m->index(row, col);
+    const QRect r = v->visualRect(idx);
+    return {{QStringLiteral("found"), true},
+            {QStringLiteral("rect"), rectJson(globalRect(v->viewport(), r))},
+            {QStringLiteral("shown"), v->viewport()->rect().contains(r.center())},
+            {QStringLiteral("text"), idx.data(Qt::DisplayRole).toString()}};
+}
+
+QJsonObject headerJson(QTableView* v, int col) {
+    QHeaderView* h = v->horizontalHeader();
+    if (col < 0 || col >= h->count()) return {{QStringLiteral("found"), false}};
+    const QRect r(h->sectionViewportPosition(col), 0, h->sectionSize(col), h->height());
+    return {{QStringLiteral("found"), true},
+            {QStringLiteral("rect"), rectJson(globalRect(h->viewport(), r))},
+            {QStringLiteral("indicator"), h->isSortIndicatorShown() && h->sortIndicatorSection() == col
+                                              ? (h->sortIndicatorOrder() == Qt::AscendingOrder ? 1 : 2)
+                                              : 0}};
+}
+
+QJsonObject dialogsJson() {
+    QJsonArray boxes, menus;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible()) continue;
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            QJsonArray buttons;
+            for (QAbstractButton* b : box->buttons())
+                buttons.append(QJsonObject{{QStringLiteral("text"), b->text()},
+                                           {QStringLiteral("rect"), rectJson(globalRect(b, b->rect()))}});
+            boxes.append(QJsonObject{{QStringLiteral("title"), box->windowTitle()},
+                                     {QStringLiteral("text"), box->text()},
+                                     {QStringLiteral("active"), box->isActiveWindow()},
+                                     {QStringLiteral("buttons"), buttons}});
+        } else if (auto* menu = qobject_cast<QMenu*>(w)) {
+            QJsonArray actions;
+            for (QAction* a : menu->actions())
+                actions.append(QJsonObject{{QStringLiteral("text"), a->text()},
+                                           {QStringLiteral("enabled"), a->isEnabled()},
+                                           {QStringLiteral("rect"), rectJson(globalRect(menu, menu->actionGeometry(a)))}});
+            menus.append(QJsonObject{{QStringLiteral("actions"), actions}});
+        }
+    }
+    return {{QStringLiteral("boxes"), boxes}, {QStringLiteral("menus"), menus}};
+}
+
+QJsonObject answer(const QJsonObject& req) {
+    const QString cmd = req.value(QStringLiteral("cmd")).toString();
+    const QString path = req.value(QStringLiteral("path")).toString();
+    if (cmd == QLatin1String("windows")) {
+        QJsonArray list;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) list.append(windowJson(w));
+        const QWidget* active = QApplication::activeWindow();
+        return {{QStringLiteral("windows"), list},
+                {QStringLiteral("active"), active ? active->objectName() : QString()},
+                {QStringLiteral("modal"), QApplication::activeModalWidget() != nullptr}};
+    }
+    if (cmd == QLatin1String("focus")) {
+        QWidget* f = QApplication::focusWidget();
+        return f ? widgetJson(f) : notFound(QString());
+    }
+    if (cmd == QLatin1String("dialogs")) return dialogsJson();
+    if (cmd == QLatin1String("shot")) {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const bool ok = screen && screen->grabWindow(0).save(req.value(QStringLiteral("file")).toString());
+        return {{QStringLiteral("ok"), ok}};
+    }
+    QWidget* w = findWidget(path);
+    if (!w) return notFound(path);
+    if (cmd == QLatin1String("widget")) return widgetJson(w);
+    auto* view = qobject_cast<QTableView*>(w);
+    if (!view) return notFound(path);
+    if (cmd == QLatin1String("grid")) return gridJson(view);
+    if (cmd == QLatin1String("cell"))
+        return cellJson(view, req.value(QStringLiteral("row")).toInt(), req.value(QStringLiteral("col")).toInt());
+    if (cmd == QLatin1String("header")) return headerJson(view, req.value(QStringLiteral("col")).toInt());
+    return {{QStringLiteral("error"), QStringLiteral("unknown command ") + cmd}};
+}
+
+class Probe : public QObject {
+public:
+    explicit Probe(const QString& name) {
+        QLocalServer::removeServer(name);
+        m_server.listen(name);
+        connect(&m_server, &QLocalServer::newConnection, this, [this] {
+            while (QLocalSocket* s = m_server.nextPendingConnection()) {
+                connect(s, &QLocalSocket::readyRead, s, [s] { serve(s); });
+                connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+
+private:
+    static void serve(QLocalSocket* s) {
+        while (s->canReadLine()) {
+            const QJsonDocument doc = QJsonDocument::fromJson(s->readLine());
+            const QJsonObject reply = answer(doc.object());
+            s->write(QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n');
+            s->flush();
+        }
+    }
+
+    QLocalServer m_server;
+};
+
+}  // namespace
+
+class ProbePlugin : public QGenericPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "probe.json")
+public:
+    QObject* create(const QString&, const QString&) override {
+        const QString name = qEnvironmentVariable("VELMORA_PROBE_SOCKET");
+        if (name.isEmpty()) return nullptr;
+        return new Probe(name);
+    }
+};
+
+#include "ProbePlugin.moc"

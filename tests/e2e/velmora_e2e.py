@@ -1,0 +1,431 @@
+"""Whole-program test harness.
+
+Each test module gets one X server (Xvfb) with a real window manager (openbox). Each test starts a
+built program as a separate process in a temporary working folder with its own base.mdb, types
+and clicks with real X input events (xdotool, through XTEST), and learns where widgets are from the
+test-only probe plugin loaded into the program (QT_QPA_GENERIC_PLUGINS=velmoraprobe), which
+answers over a local socket. Nothing is ever set by calling a widget; every wait is on a condition.
+
+Environment (ctest sets it): VELMORA_BUILD (the build tree), VELMORA_EDITION (1.0, 0.9, 0.8, 0.7),
+VELMORA_E2E_OUT (where screenshots of failed cases go).
+"""
+import json
+import os
+import shutil
+import socket
+import sqlite3
+import subprocess
+import tempfile
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+BUILD = os.environ.get("VELMORA_BUILD", os.path.join(HERE, "..", "..", "build"))
+EDITION = os.environ.get("VELMORA_EDITION", "1.0")
+OUT = os.environ.get("VELMORA_E2E_OUT", os.path.join(BUILD, "tests", "e2e", "out"))
+SCREEN = (1600, 1000)
+TIMEOUT = 15.0  # the longest any single condition may take to come true
+
+# Editions that keep the window layout in size.ini.
+LAYOUT_EDITIONS = ("1.0",)
+
+
+class Timeout(AssertionError):
+    pass
+
+
+def wait_for(condition, what, timeout=TIMEOUT, interval=0.02):
+    """Polls `condition` until it returns a true value, and returns that value."""
+    deadline = time.monotonic() + timeout
+    last_error = None
+    while True:
+        try:
+            value = condition()
+            if value:
+                return value
+        except (KeyError, IndexError, TypeError, ValueError) as e:  # the state is not there yet
+            last_error = e
+        if time.monotonic() > deadline:
+            raise Timeout("timed out waiting for %s%s" % (what, " (%r)" % last_error if last_error else ""))
+        time.sleep(interval)
+
+
+def center(rect):
+    x, y, w, h = rect
+    return x + w // 2, y + h // 2
+
+
+# --------------------------------------------------------------------------------------------------
+# The X server and the window manager
+
+
+class Display:
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        with os.fdopen(read_end, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    raise RuntimeError("Xvfb did not start")
+                number += chunk
+        self.name = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.name)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        # openbox with Debian's default configuration (Clearlooks, close box at the right of the
+        # title bar, Alt+F4 closes), never a configuration of the user running the tests.
+        self.config_home = tempfile.mkdtemp(prefix="velmora-e2e-xdg-")
+        self.wm = subprocess.Popen(["openbox"], env=dict(self.env, XDG_CONFIG_HOME=self.config_home),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(self._wm_ready, "openbox to manage the screen")
+
+    def _wm_ready(self):
+        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                             capture_output=True, text=True).stdout
+        return "window id" in out
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL)
+
+    def close(self):
+        for p in (self.wm, self.xvfb):
+            p.terminate()
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+        shutil.rmtree(self.config_home, ignore_errors=True)
+
+
+# --------------------------------------------------------------------------------------------------
+# The program under test
+
+
+def program_path(edition=None):
+    return os.path.join(BUILD, "editions", "velmora-" + (edition or EDITION))
+
+
+def new_base(path, empty=False):
+    """A fresh base.mdb with the starter data (or only the tables)."""
+    args = [os.path.join(BUILD, "data", "velmora-newbase")] + (["--empty"] if empty else []) + [path]
+    subprocess.run(args, check=True, stdout=subprocess.DEVNULL)
+
+
+class App:
+    """One run of a program: a process, its probe connection and the input it receives."""
+
+    def __init__(self, display, workdir, edition=None, locale="ru_RU.UTF-8"):
+        self.display = display
+        self.workdir = workdir
+        self.edition = edition or EDITION
+        self.socket_path = os.path.join(workdir, ".probe-%d" % id(self))
+        env = dict(display.env)
+        env.update({
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_PLUGIN_PATH": os.path.join(BUILD, "tests", "e2e", "plugins"),
+            "QT_QPA_GENERIC_PLUGINS": "velmoraprobe",
+            "VELMORA_PROBE_SOCKET": self.socket_path,
+            "LANG": locale, "LC_ALL": locale, "LANGUAGE": "",
+            "QT_ACCESSIBILITY": "0", "NO_AT_BRIDGE": "1",
+        })
+        env.pop("QT_QPA_PLATFORMTHEME", None)
+        self.stderr_path = os.path.join(workdir, ".stderr-%d" % id(self))
+        self._stderr = open(self.stderr_path, "wb")
+        self.process = subprocess.Popen([program_path(self.edition)], cwd=workdir, env=env,
+                                        stdout=subprocess.DEVNULL, stderr=self._stderr)
+        self._sock = None
+        self._buffer = b""
+        wait_for(self._connect, "the program's probe socket")
+
+    # --- probe -----------------------------------------------------------------------------------
+
+    def _connect(self):
+        if self.process.poll() is not None:
+            raise AssertionError("the program ended at start-up with exit code %d" % self.process.returncode)
+        if not os.path.exists(self.socket_path):
+            return False
+        s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            s.connect(self.socket_path)
+        except OSError:
+            s.close()
+            return False
+        s.settimeout(TIMEOUT)
+        self._sock = s
+        return True
+
+    def query(self, cmd, **args):
+        if self.process.poll() is not None:
+            raise AssertionError("the program has ended (exit code %d)" % self.process.returncode)
+        args["cmd"] = cmd
+        self._sock.sendall(json.dumps(args).encode() + b"\n")
+        while b"\n" not in self._buffer:
+            chunk = self._sock.recv(1 << 16)
+            if not chunk:
+                raise AssertionError("the program closed the probe connection (it has ended?)")
+            self._buffer += chunk
+        line, self._buffer = self._buffer.split(b"\n", 1)
+        return json.loads(line)
+
+    def windows(self):
+        return {w["name"]: w for w in self.query("windows")["windows"]}
+
+    def widget(self, path):
+        return self.query("widget", path=path)
+
+    def grid(self, path):
+        g = self.query("grid", path=path)
+        if not g.get("found"):
+            raise AssertionError("no grid " + path)
+        return g
+
+    def dialogs(self):
+        return self.query("dialogs")
+
+    def focus(self):
+        return self.query("focus")
+
+    def screenshot(self, file):
+        return self.query("shot", file=file).get("ok")
+
+    # --- waiting ---------------------------------------------------------------------------------
+
+    def wait(self, condition, what, timeout=TIMEOUT):
+        return wait_for(condition, what, timeout)
+
+    def wait_window(self, name, timeout=TIMEOUT):
+        """Waits until the window is shown, framed by the window manager, and active."""
+        def shown():
+            w = self.windows().get(name)
+            return w if w and w["active"] and self._framed(w) else None
+        return self.wait(shown, "window %s to be shown and active" % name, timeout)
+
+    def _framed(self, w):
+        fx, fy, fw, fh = w["frame"]
+        cx, cy, cw, ch = w["client"]
+        return fh > ch  # the window manager's title bar is there
+
+    def wait_window_gone(self, name, timeout=TIMEOUT):
+        self.wait(lambda: name not in self.windows(), "window %s to close" % name, timeout)
+
+    def wait_text(self, path, text, timeout=TIMEOUT):
+        return self.wait(lambda: self.widget(path).get("text") == text,
+                         "%s to show %r (shows %r)" % (path, text, self.widget(path).get("text")), timeout)
+
+    def wait_box(self, timeout=TIMEOUT):
+        """Waits for a message box and returns it (title, text, buttons)."""
+        return self.wait(lambda: next((b for b in self.dialogs()["boxes"] if b["active"]), None),
+                         "a message box", timeout)
+
+    def wait_no_box(self, timeout=TIMEOUT):
+        self.wait(lambda: not self.dialogs()["boxes"], "the message box to close", timeout)
+
+    def exit_code(self, timeout=TIMEOUT):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Timeout("the program did not end")
+
+    def running(self):
+        return self.process.poll() is None
+
+    # --- input -----------------------------------------------------------------------------------
+
+    def click_at(self, x, y, button=1, repeat=1):
+        self.display.xdotool("mousemove", "--sync", x, y)
+        args = ["click"] + (["--repeat", repeat, "--delay", 60] if repeat > 1 else []) + [button]
+        self.display.xdotool(*args)
+
+    def click(self, path, button=1, repeat=1):
+        w = self.wait(lambda: (lambda x: x if x.get("found") and x["visible"] and x["enabled"] else None)(
+            self.widget(path)), "%s to be visible and enabled" % path)
+        self.click_at(*center(w["rect"]), button=button, repeat=repeat)
+        return w
+
+    def column(self, grid_path, caption):
+        g = self.grid(grid_path)
+        for c in g["columns"]:
+            if c["caption"] == caption and not c["hidden"]:
+                return c["index"]
+        raise AssertionError("grid %s has no column %r (has %r)" % (
+            grid_path, caption, [c["caption"] for c in g["columns"] if not c["hidden"]]))
+
+    def row_of(self, grid_path, caption, text):
+        col = self.column(grid_path, caption)
+        rows = self.grid(grid_path)["rows"]
+        for i, r in enumerate(rows):
+            if r[col] == text:
+                return i
+        raise AssertionError("grid %s has no row with %s = %r" % (grid_path, caption, text))
+
+    def cell_text(self, grid_path, row, caption):
+        return self.grid(grid_path)["rows"][row][self.column(grid_path, caption)]
+
+    def column_texts(self, grid_path, caption):
+        col = self.column(grid_path, caption)
+        return [r[col] for r in self.grid(grid_path)["rows"]]
+
+    def click_cell(self, grid_path, row, caption, button=1, repeat=1):
+        col = self.column(grid_path, caption)
+        cell = self.query("cell", path=grid_path, row=row, col=col)
+        if not cell.get("found") or not cell["shown"]:
+            raise AssertionError("cell %d/%r of %s is not on screen" % (row, caption, grid_path))
+        self.click_at(*center(cell["rect"]), button=button, repeat=repeat)
+
+    def click_header(self, grid_path, caption):
+        col = self.column(grid_path, caption)
+        h = self.query("header", path=grid_path, col=col)
+        self.click_at(*center(h["rect"]))
+
+    def header_indicator(self, grid_path, caption):
+        return self.query("header", path=grid_path, col=self.column(grid_path, caption))["indicator"]
+
+    def type(self, text):
+        """Types text key by key (Cyrillic and both decimal separators included)."""
+        self.display.xdotool("type", "--delay", 15, "--", text)
+
+    def key(self, *keys):
+        self.display.xdotool("key", "--delay", 30, *keys)
+
+    def edit_cell(self, grid_path, row, caption, text, confirm="Return"):
+        """Opens a cell's editor the way a person does (click the cell, then F2), replaces the text
+        and confirms it."""
+        self.click_cell(grid_path, row, caption)
+        col = self.column(grid_path, caption)
+        self.wait(lambda: (lambda g: g["currentRow"] == row and g["currentColumn"] == col)(self.grid(grid_path)),
+                  "the cell %d/%s to be current" % (row, caption))
+        self.key("F2")
+        self.wait(lambda: self.grid(grid_path)["editing"], "the cell editor of %s to open" % grid_path)
+        self.key("ctrl+a")
+        self.type(text)
+        self.wait(lambda: self.grid(grid_path).get("editorText", "").replace(" ", "") == text.replace(" ", ""),
+                  "the editor to show %r (shows %r)" % (text, self.grid(grid_path).get("editorText")))
+        if confirm:
+            self.key(confirm)
+
+    def answer_box(self, button_text):
+        box = self.wait_box()
+        for b in box["buttons"]:
+            if b["text"].replace("&", "") == button_text:
+                self.click_at(*center(b["rect"]))
+                return box
+        raise AssertionError("the message box %r has no button %r" % (box, button_text))
+
+    # --- windows ---------------------------------------------------------------------------------
+
+    def close_box(self, name):
+        """Clicks the window manager's close box of a window (top right of its title bar)."""
+        w = self.wait_window(name)
+        fx, fy, fw, fh = w["frame"]
+        cx, cy, cw, ch = w["client"]
+        title = cy - fy
+        border = (fx + fw) - (cx + cw)
+        self.click_at(fx + fw - border - title // 2 - 1, fy + title // 2)
+
+    def alt_f4(self, name):
+        self.wait_window(name)
+        self.key("alt+F4")
+
+    def close(self):
+        if self._sock:
+            self._sock.close()
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self._stderr.close()
+
+
+# --------------------------------------------------------------------------------------------------
+# Test cases
+
+
+_display = None
+
+
+def setUpModule():
+    global _display
+    _display = Display()
+
+
+def tearDownModule():
+    if _display:
+        _display.close()
+
+
+class Case(unittest.TestCase):
+    """A test in its own working folder with the starter base.mdb; `self.start()` runs the edition
+    under test there. A failed test leaves a screenshot in VELMORA_E2E_OUT."""
+
+    edition = EDITION
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="velmora-e2e-")
+        self.base = os.path.join(self.dir, "base.mdb")
+        self.make_base()
+        self.apps = []
+        self.addCleanup(self._cleanup)
+
+    def make_base(self):
+        new_base(self.base)
+
+    def start(self, edition=None):
+        app = App(_display, self.dir, edition or self.edition)
+        self.apps.append(app)
+        app.wait_window("Form1")
+        return app
+
+    def _cleanup(self):
+        failed = self._outcome is not None and not self._outcome.success
+        for app in self.apps:
+            if failed and app.running():
+                os.makedirs(OUT, exist_ok=True)
+                shot = os.path.join(OUT, "%s-%s.png" % (self.id().split(".", 1)[-1], self.edition))
+                try:
+                    if app.screenshot(shot):
+                        print("\nscreenshot of the failure: " + shot)
+                except Exception:
+                    pass
+            if failed:
+                with open(app.stderr_path, "rb") as f:
+                    err = f.read().decode(errors="replace").strip()
+                if err:
+                    print("\nprogram's stderr:\n" + err)
+            app.close()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    # --- the database file ------------------------------------------------------------------------
+
+    def db(self, sql, args=()):
+        con = sqlite3.connect("file:%s?mode=ro" % self.base, uri=True)
+        try:
+            return con.execute(sql, args).fetchall()
+        finally:
+            con.close()
+
+    def db_value(self, sql, args=()):
+        rows = self.db(sql, args)
+        return rows[0][0] if rows else None
+
+    def db_write(self, sql, args=()):
+        con = sqlite3.connect(self.base)
+        try:
+            con.execute(sql, args)
+            con.commit()
+        finally:
+            con.close()
+
+    def wait_db(self, sql, expected, args=(), timeout=TIMEOUT):
+        return wait_for(lambda: self.db_value(sql, args) == expected,
+                        "the database to hold %r for %s (holds %r)" % (expected, sql, self.db_value(sql, args)),
+                        timeout)
+
+    def file_bytes(self, name):
+        path = os.path.join(self.dir, name)
+        with open(path, "rb") as f:
+            return f.read()
