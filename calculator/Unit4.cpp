@@ -47,7 +47,6 @@ GridColumn spin(GridColumn c, double max, double step, double min = 0) {
     c.minimum = min;
     c.maximum = max;
     c.step = step;
-    c.decimals = 2;
     return c;
 }
 

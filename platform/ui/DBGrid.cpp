@@ -27,18 +27,6 @@ namespace {
 
 const char* const InitialValue = "velmoraInitialValue";
 
-// Decimals needed to write `v` without rounding it, at 15 significant digits.
-int decimalsOf(double v) {
-    if (!std::isfinite(v) || v == 0) return 0;
-    const QString s = QString::number(v, 'g', 15);
-    const qsizetype e = s.indexOf(QLatin1Char('e'));
-    const QString mantissa = e < 0 ? s : s.left(e);
-    const int exponent = e < 0 ? 0 : s.mid(e + 1).toInt();
-    const qsizetype dot = mantissa.indexOf(QLatin1Char('.'));
-    const int fraction = dot < 0 ? 0 : int(mantissa.size() - dot - 1);
-    return std::max(0, fraction - exponent);
-}
-
 QRect checkRect(const QStyleOptionViewItem& option, const QWidget* widget) {
     const QStyle* style = widget ? widget->style() : QApplication::style();
     const QSize size(style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget),
@@ -92,18 +80,13 @@ class GridDelegate : public QStyledItemDelegate {
         const GridColumn& c = m_model->column(index.column());
         if (auto* spin = qobject_cast<DecimalSpinBox*>(editor)) {
             const QVariant v = index.data(DatasetModel::ValueRole);
-            const bool integral = v.typeId() == QMetaType::LongLong || isIntegerField(index);
-            const int decimals =
-                integral ? 0
-                         : std::min(std::max({c.decimals, decimalsOf(c.step), decimalsOf(v.toDouble())}), 20);
-            spin->setDecimals(decimals);
+            spin->setIntegersOnly(v.typeId() == QMetaType::LongLong || isIntegerField(index));
             if (c.minimum < c.maximum)
                 spin->setRange(c.minimum, c.maximum);
             else
                 spin->setRange(-1e15, 1e15);
             spin->setValue(v.toDouble());
             spin->setProperty(InitialValue, spin->value());
-            spin->clearRefused();
         } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
             const QVariant key = index.data(DatasetModel::LookupKeyRole);
             const int at = key.isNull() ? -1 : combo->findData(Dataset::toInteger(key));
@@ -119,16 +102,17 @@ class GridDelegate : public QStyledItemDelegate {
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         if (auto* spin = qobject_cast<DecimalSpinBox*>(editor)) {
-            // A refused character would leave another number behind than the one typed.
-            if (!spin->refusedInput().isEmpty()) {
-                showExceptionLater(std::make_exception_ptr(ConversionError(
-                    QStringLiteral("'%1' is not a valid floating point value").arg(quotedInput(spin->refusedInput())))));
+            // A click elsewhere ends the edit before the box has committed its text itself.
+            spin->interpretText();
+            try {
+                spin->throwIfRefused();
+            } catch (...) {
+                showExceptionLater(std::current_exception());
                 return;
             }
-            spin->interpretText();
             const double v = spin->value();
             if (v == spin->property(InitialValue).toDouble()) return;
-            model->setData(index, spin->decimals() == 0 && isIntegerField(index)
+            model->setData(index, spin->integersOnly() && isIntegerField(index)
                                       ? QVariant(qlonglong(std::llround(v)))
                                       : QVariant(v));
         } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {

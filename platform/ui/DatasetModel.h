@@ -36,7 +36,6 @@ struct GridColumn {
     double minimum = 0;
     double maximum = 0;
     double step = 1;
-    int decimals = 0;  // at least this many; more when the step or the cell's value needs them
     // Lookup editor: rows the drop-down shows at once.
     int dropDownRows = 7;
 };

@@ -196,6 +196,13 @@ void tst_TextInputs::spinColumns_data() {
     inputs();
     QTest::newRow("above a column's maximum") << "150" << false << Spin::Stored << 150.0;
     QTest::newRow("below a column's minimum") << "-5" << false << Spin::Stored << -5.0;
+    // Values of the starter database: more decimals than any cell of the fixture shows.
+    QTest::newRow("a micro-element dose") << "0,0215" << false << Spin::Stored << 0.0215;
+    QTest::newRow("a small dose") << "0,00043" << false << Spin::Stored << 0.00043;
+    QTest::newRow("a coefficient") << "0,43643" << false << Spin::Stored << 0.43643;
+    QTest::newRow("a target") << "0,025" << false << Spin::Stored << 0.025;
+    QTest::newRow("15 significant digits") << "1,23456789012345" << false << Spin::Stored << 1.23456789012345;
+    QTest::newRow("two separators") << "1,2,3" << false << Spin::Refused << 0.0;
 }
 
 void tst_TextInputs::textColumns() {
@@ -240,7 +247,8 @@ void tst_TextInputs::spinColumns() {
             const bool bounded = def.minimum < def.maximum;
             const double expected = std::clamp(meant, bounded ? def.minimum : -1e15, bounded ? def.maximum : 1e15);
             QVERIFY2(answers.asked.isEmpty(), qPrintable(messages));
-            QCOMPARE(stored(dir, c, first).toDouble(), expected);
+            const double value = stored(dir, c, first).toDouble();
+            QVERIFY2(value == expected, qPrintable(messages + QString::number(value, 'g', 17)));  // exactly as typed
             continue;
         }
         // Nothing stored: not the number left after a refused character, not a bound, nothing.
@@ -250,8 +258,13 @@ void tst_TextInputs::spinColumns() {
         else
             QVERIFY2(answers.asked.size() <= 1, qPrintable(messages));
         for (const auto& a : answers.asked) {
-            QVERIFY2(a.text.contains(QStringLiteral("is not a valid floating point value")), qPrintable(messages));
-            QVERIFY2(a.text.size() < 100, qPrintable(messages));  // a long paste is quoted short
+            // The whole text quoted, a long paste cut short. (A pasted control character is a blank
+            // in the box already.)
+            if (hasControl(text))
+                QVERIFY2(a.text.contains(QStringLiteral("is not a valid floating point value")), qPrintable(messages));
+            else
+                QCOMPARE(a.text, QStringLiteral("'%1' is not a valid floating point value").arg(platform::quotedInput(text)));
+            QVERIFY2(a.text.size() < 100, qPrintable(messages));
         }
     }
 }

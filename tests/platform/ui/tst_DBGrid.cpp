@@ -29,7 +29,8 @@ GridColumn column(const QString& name, const QString& field, const QString& capt
     return c;
 }
 
-std::unique_ptr<DBGrid> solutionGrid(Db& db, GridColumn::Editor amountEditor = GridColumn::Editor::Text) {
+std::unique_ptr<DBGrid> solutionGrid(Db& db, GridColumn::Editor amountEditor = GridColumn::Editor::Text,
+                                     GridColumn::Editor codeEditor = GridColumn::Editor::Text) {
     auto grid = std::make_unique<DBGrid>();
     grid->setObjectName(QStringLiteral("dxDBGrid1"));
     GridColumn key =
@@ -47,7 +48,7 @@ std::unique_ptr<DBGrid> solutionGrid(Db& db, GridColumn::Editor amountEditor = G
     }
     grid->setColumns({key, name, amount,
                       column(QStringLiteral("dxDBGrid1id_udobra"), QStringLiteral("id_udobra"),
-                             QStringLiteral("Код"), 50)});
+                             QStringLiteral("Код"), 50, codeEditor)});
     grid->setDataSource(&db.rachetSource);
     grid->resize(420, 200);
     return grid;
@@ -116,8 +117,8 @@ class TestDBGrid : public QObject {
     void editingPostsWhenTheRowIsLeft();
     void badEditIsReportedAndNothingStored_data();
     void badEditIsReportedAndNothingStored();
-    void spinEditorNeverRoundsAndKeepsRange_data();
-    void spinEditorNeverRoundsAndKeepsRange();
+    void spinEditorTakesTheNumberAsTyped_data();
+    void spinEditorTakesTheNumberAsTyped();
     void checkBoxTogglesTheFlag_data();
     void checkBoxTogglesTheFlag();
     void lookupColumnSetsTheKeyField();
@@ -371,49 +372,81 @@ void TestDBGrid::badEditIsReportedAndNothingStored() {
     QCOMPARE(answers.asked.size(), 1);
 }
 
-void TestDBGrid::spinEditorNeverRoundsAndKeepsRange_data() {
-    QTest::addColumn<QString>("typed");  // empty: leave the cell as it was opened
+void TestDBGrid::spinEditorTakesTheNumberAsTyped_data() {
+    QTest::addColumn<int>("id");          // id_rachet of the row edited
+    QTest::addColumn<QString>("column");  // kol (0 to 1000) or the integer id_udobra (unbounded)
+    QTest::addColumn<QString>("typed");   // empty: leave the cell as it was opened
     QTest::addColumn<QString>("openedText");
-    QTest::addColumn<double>("minimum");
-    QTest::addColumn<double>("maximum");
-    QTest::newRow("opened and left") << ""
-                                     << "210,1476" << 210.1476 << 210.1476;
-    QTest::newRow("a typed value") << "12,3"
-                                   << "210,1476" << 12.3 << 12.3;
-    QTest::newRow("above the maximum") << "5000"
-                                       << "210,1476" << 0.0 << 1000.0;
-    QTest::newRow("below the minimum") << "-5"
-                                       << "210,1476" << 0.0 << 1000.0;
+    QTest::addColumn<double>("stored");    // exactly, afterwards
+    QTest::addColumn<QString>("message");  // the one message shown, if any
+    QTest::addColumn<bool>("byClick");     // the edit ends with a click on another row, not Enter
+    const QString kol = QStringLiteral("dxDBGrid1kol");
+    const QString code = QStringLiteral("dxDBGrid1id_udobra");
+    QTest::newRow("opened and left") << 1 << kol << "" << "210,1476" << 210.1476 << "" << false;
+    QTest::newRow("opened and left, 17 digits") << 5 << kol << "" << "0,3" << 0.1 + 0.2 << "" << false;
+    QTest::newRow("more decimals than the cell shows") << 4 << kol << "0,0215" << "0,865" << 0.0215 << "" << false;
+    QTest::newRow("the other separator") << 4 << kol << "0.0215" << "0,865" << 0.0215 << "" << false;
+    QTest::newRow("an empty cell") << 3 << kol << "0,00043" << "0" << 0.00043 << "" << false;
+    QTest::newRow("five decimals") << 1 << kol << "0,43643" << "210,1476" << 0.43643 << "" << false;
+    QTest::newRow("15 significant digits") << 1 << kol << "123,456789012345" << "210,1476" << 123.456789012345 << "" << false;
+    QTest::newRow("as the grid shows a small value") << 1 << kol << "2,5E-5" << "210,1476" << 2.5e-5 << "" << false;
+    QTest::newRow("above the maximum") << 1 << kol << "5000" << "210,1476" << 1000.0 << "" << false;
+    QTest::newRow("below the minimum") << 1 << kol << "-5" << "210,1476" << 0.0 << "" << false;
+    QTest::newRow("letters") << 1 << kol << "abc" << "210,1476" << 210.1476
+                             << "'abc' is not a valid floating point value" << false;
+    QTest::newRow("two separators") << 1 << kol << "1,2,3" << "210,1476" << 210.1476
+                                    << "'1,2,3' is not a valid floating point value" << false;
+    QTest::newRow("beyond a double") << 1 << kol << "1E400" << "210,1476" << 210.1476
+                                     << "'1E400' is not a valid floating point value" << false;
+    QTest::newRow("a digit after letters") << 1 << kol << "a5" << "210,1476" << 210.1476
+                                           << "'a5' is not a valid floating point value" << false;
+    QTest::newRow("more decimals, by a click") << 4 << kol << "0,0215" << "0,865" << 0.0215 << "" << true;
+    QTest::newRow("letters, by a click") << 1 << kol << "abc" << "210,1476" << 210.1476
+                                         << "'abc' is not a valid floating point value" << true;
+    QTest::newRow("above the maximum, by a click") << 1 << kol << "5000" << "210,1476" << 1000.0 << "" << true;
+    QTest::newRow("integer") << 1 << code << "3" << "1" << 3.0 << "" << false;
+    QTest::newRow("fraction in an integer field") << 1 << code << "2,5" << "1" << 1.0
+                                                  << "'2,5' is not a valid integer value" << false;
 }
 
-void TestDBGrid::spinEditorNeverRoundsAndKeepsRange() {
+void TestDBGrid::spinEditorTakesTheNumberAsTyped() {
+    QFETCH(int, id);
+    QFETCH(QString, column);
     QFETCH(QString, typed);
     QFETCH(QString, openedText);
-    QFETCH(double, minimum);
-    QFETCH(double, maximum);
-    Db db;
+    QFETCH(double, stored);
+    QFETCH(QString, message);
+    QFETCH(bool, byClick);
+    Db db(QStringLiteral("INSERT INTO t_rachet (id_rachet, id_udobra, kol) VALUES (4, 3, 0.865), "
+                         "(5, 3, 0.30000000000000004);"));
     Answers answers;
-    auto grid = solutionGrid(db, GridColumn::Editor::Spin);
+    auto grid = solutionGrid(db, GridColumn::Editor::Spin, GridColumn::Editor::Spin);
     showActive(*grid);
-    const QString column = QStringLiteral("dxDBGrid1kol");
+    const int row = id - 1;
+    const QString field = column == QLatin1String("dxDBGrid1kol") ? QStringLiteral("kol") : QStringLiteral("id_udobra");
+    const QString query = QStringLiteral("SELECT %1 FROM t_rachet WHERE id_rachet = %2").arg(field).arg(id);
 
-    auto* spin = openEditor<QDoubleSpinBox>(*grid, 0, column);
+    auto* spin = openEditor<QDoubleSpinBox>(*grid, row, column);
     QVERIFY(spin);
     QSignalSpy states(&db.rachet, &Dataset::stateChanged);
-    QCOMPARE(spin->text(), openedText);  // step 0.1 would have shown 210,1
+    QCOMPARE(spin->text(), openedText);
     if (!typed.isEmpty()) {
         spin->selectAll();
-        type(spin, typed);
-        QTest::keyClick(spin, Qt::Key_Return);
-        QTRY_VERIFY(!grid->viewport()->findChild<QDoubleSpinBox*>());
+        QTest::keyClicks(spin, typed);
+        QCOMPARE(spin->text(), typed);  // no keystroke dropped on the way
+        if (!byClick) {
+            QTest::keyClick(spin, Qt::Key_Return);
+            QTRY_VERIFY(!grid->viewport()->findChild<QDoubleSpinBox*>());
+        }
     }
-    clickCell(*grid, 1, column);
-    QCOMPARE(db.rachet.recNo(), 1);
+    clickCell(*grid, row == 0 ? 1 : 0, column);
+    QCoreApplication::processEvents();  // a refusal is shown from the event loop
+    QCOMPARE(db.rachet.recNo(), row == 0 ? 1 : 0);
     if (typed.isEmpty()) QCOMPARE(states.count(), 0);  // not even put into edit mode
-    const double kol =
-        db.dir.scalar(QStringLiteral("SELECT kol FROM t_rachet WHERE id_rachet = 1")).toDouble();
-    QVERIFY2(kol >= minimum && kol <= maximum, qPrintable(QString::number(kol, 'g', 17)));
-    QVERIFY(answers.asked.isEmpty());
+    const QVariant value = db.dir.scalar(query);
+    QVERIFY2(value.toDouble() == stored, qPrintable(QString::number(value.toDouble(), 'g', 17)));
+    if (field == QLatin1String("id_udobra")) QCOMPARE(value.typeId(), QMetaType::LongLong);
+    QCOMPARE(answers.texts(), message.isEmpty() ? QStringList() : QStringList{message});
 }
 
 void TestDBGrid::checkBoxTogglesTheFlag_data() {
