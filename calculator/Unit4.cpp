@@ -4,9 +4,10 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <algorithm>
 #include <QLayout>
 #include <QMenu>
+#include <algorithm>
+#include <optional>
 
 #include "calculator/Unit5.h"
 #include "platform/ui/Application.h"
@@ -100,7 +101,6 @@ TForm4::TForm4(shell::Session& session, QWidget* parent)
     ui.Label4->setVisible(session.edition.strengthLabels);
     ui.Label3->setVisible(session.edition.strengthLabels);
     ui.Panel11->setToolTip(mixingOrderHint());
-    ui.RxSpinEdit1->setLocale(QLocale());
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -238,7 +238,8 @@ void TForm4::connectHandlers() {
     safeConnect(N3, &QAction::triggered, this, [this] { N3Click(); });
     safeConnect(N4, &QAction::triggered, this, [this] { N4Click(); });
     safeConnect(EXCEL1, &QAction::triggered, this, [this] { EXCEL1Click(); });
-    safeConnect(ui.RxSpinEdit1, &QDoubleSpinBox::valueChanged, this, [this] { RxSpinEdit1Change(); });
+    safeConnect(ui.RxSpinEdit1, &platform::ui::DecimalSpinBox::editTextChanged, this, [this] { RxSpinEdit1Change(); });
+    safeConnect(ui.RxSpinEdit1, &QAbstractSpinBox::editingFinished, this, [this] { ui.RxSpinEdit1->throwIfRefused(); });
 }
 
 void TForm4::useSplitPanels() {
@@ -510,7 +511,12 @@ void TForm4::EXCEL1Click() {
 }
 
 void TForm4::RxSpinEdit1Change() {
-    m_state.litres = ui.RxSpinEdit1->value();
+    // The litres follow the text as it is typed: an empty box is 0, and a number beyond the range
+    // counts as typed until leaving the box brings it into the range. A text that is no number
+    // (yet) changes nothing.
+    const std::optional<double> typed = ui.RxSpinEdit1->typedValue();
+    if (!typed && !ui.RxSpinEdit1->cleanText().isEmpty()) return;
+    m_state.litres = typed.value_or(0);
     ui.dxDBGrid4->setColumnCaption(QStringLiteral("dxDBGrid4Column3"), calc::litresCaption(m_state.litres));
     m_t.T_save_rar.close();
     m_t.T_save_rar.open();

@@ -10,6 +10,8 @@
 
 #include "calculator/Unit4.h"
 #include "calculator/Unit5.h"
+#include "platform/text/NumberText.h"
+#include "platform/ui/DecimalSpinBox.h"
 #include "platform/ui/Splitter.h"
 #include "references/Unit2.h"
 #include "tests/platform/xls/LibreOfficeCsv.h"
@@ -132,6 +134,7 @@ private Q_SLOTS:
     void saveRenameAndCancel();
     void overlongNameRefused();
     void evaluateSavedSolution();
+    void litresScaleTheDoses_data();
     void litresScaleTheDoses();
     void exportWritesBothFiles();
     void failedExportStopsAtTheFirstFile();
@@ -496,28 +499,85 @@ void tst_CalculatorWindow::evaluateSavedSolution() {
     QCOMPARE(c.count("t_save_rar"), 2);
 }
 
+void tst_CalculatorWindow::litresScaleTheDoses_data() {
+    QTest::addColumn<QString>("typed");      // over the box's "1"; empty: the box emptied with Backspace
+    QTest::addColumn<QStringList>("steps");  // the litres in the caption after each key ("": as designed)
+    QTest::addColumn<QString>("doseTyped");  // the saved 2 g/l for those litres
+    QTest::addColumn<Qt::Key>("leaveBy");    // Enter, or Tab to the next control
+    QTest::addColumn<QString>("left");       // the box afterwards
+    QTest::addColumn<QString>("doseLeft");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("comma, Enter") << "2,5" << QStringList{"2", "2", "2,5"} << "5" << Qt::Key_Return << "2,5" << "5"
+                                  << "";
+    QTest::newRow("dot, Enter") << "2.5" << QStringList{"2", "2", "2,5"} << "5" << Qt::Key_Return << "2,5" << "5"
+                                << "";
+    QTest::newRow("a quarter") << "0,25" << QStringList{"0", "0", "0,2", "0,25"} << "0,5" << Qt::Key_Tab << "0,25"
+                               << "0,5"
+                               << "";
+    QTest::newRow("three decimals") << "12,345" << QStringList{"", "12", "12", "12,3", "12,34", "12,345"} << "24,69"
+                                    << Qt::Key_Tab << "12,345" << "24,69"
+                                    << "";
+    QTest::newRow("beyond the range") << "150" << QStringList{"", "15", "150"} << "300" << Qt::Key_Tab << "100"
+                                      << "200"
+                                      << "";
+    QTest::newRow("beyond the range, Enter") << "150" << QStringList{"", "15", "150"} << "300" << Qt::Key_Return
+                                             << "100" << "200"
+                                             << "";
+    QTest::newRow("emptied") << "" << QStringList{"0"} << "0" << Qt::Key_Tab << "1" << "2"
+                             << "";
+    QTest::newRow("letters") << "abc" << QStringList{"", "", ""} << "2" << Qt::Key_Tab << "1" << "2"
+                             << "'abc' is not a valid floating point value";
+}
+
 void tst_CalculatorWindow::litresScaleTheDoses() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, doseTyped);
+    QFETCH(Qt::Key, leaveBy);
+    QFETCH(QString, left);
+    QFETCH(QString, doseLeft);
+    QFETCH(QString, message);
+    Answers answers;
     Calculator c;
     c.add(QStringLiteral("Аммиачная селитра"));
     c.dose(0, QStringLiteral("2"));
     c.saveAs(QStringLiteral("Рост"));
     DBGrid* lines = c.ui().dxDBGrid4;
-    QCOMPARE(lines->columnCaption(QStringLiteral("dxDBGrid4Column3")), QStringLiteral("Кол-во г/1л."));
+    const QString designed = QStringLiteral("Кол-во г/1л.");
+    const auto caption = [&] { return lines->columnCaption(QStringLiteral("dxDBGrid4Column3")); };
+    const auto captionFor = [&](const QString& litres) {
+        return litres.isEmpty() ? designed : QStringLiteral("Кол-во, г/%1 л.").arg(litres);
+    };
+    QCOMPARE(caption(), designed);
     QCOMPARE(c.shown(lines, 0, "dxDBGrid4Column3"), QStringLiteral("2"));
 
-    // Typed as a person types it, with either separator.
-    for (const char* typed : {"2,5", "2.5"}) {
-        QAbstractSpinBox* litres = c.ui().RxSpinEdit1;
-        c.ui().RxSpinEdit1->setValue(1);
-        litres->setFocus();
-        QCoreApplication::processEvents();
-        litres->selectAll();
-        ref_test::typeText(litres, QString::fromLatin1(typed));
-        QTest::keyClick(litres, Qt::Key_Return);
-        QVERIFY2(qFuzzyCompare(c.ui().RxSpinEdit1->value(), 2.5), qPrintable(QString::fromLatin1(typed) + QStringLiteral(" gave ") + QString::number(c.ui().RxSpinEdit1->value())));
-        QCOMPARE(lines->columnCaption(QStringLiteral("dxDBGrid4Column3")), QStringLiteral("Кол-во, г/2,5 л."));
-        QCOMPARE(c.shown(lines, 0, "dxDBGrid4Column3"), QStringLiteral("5"));
+    // Typed over the box's text as a person types: the caption follows every key.
+    platform::ui::DecimalSpinBox* litres = c.ui().RxSpinEdit1;
+    QCOMPARE(litres->text(), QStringLiteral("1"));
+    QVERIFY(ref_test::activate(c.form));
+    litres->setFocus();
+    QTRY_VERIFY(litres->hasFocus());
+    litres->selectAll();
+    const QStringList keys = typed.isEmpty() ? QStringList{QString()} : typed.split(QString(), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (keys[i].isEmpty())
+            QTest::keyClick(litres, Qt::Key_Backspace);
+        else
+            ref_test::typeText(litres, keys[i]);
+        QCOMPARE(caption(), captionFor(steps.at(i)));
     }
+    QCOMPARE(litres->text(), typed);
+    QCOMPARE(c.shown(lines, 0, "dxDBGrid4Column3"), doseTyped);
+
+    // Leaving the box brings the number into the range, or refuses the text.
+    QTest::keyClick(litres, leaveBy);
+    if (leaveBy == Qt::Key_Tab) QVERIFY(!litres->hasFocus());
+    QCOMPARE(litres->text(), left);
+    QVERIFY2(litres->value() == platform::text::textToFloat(left), qPrintable(QString::number(litres->value(), 'g', 17)));
+    QCOMPARE(caption(), captionFor(left));
+    QCOMPARE(c.shown(lines, 0, "dxDBGrid4Column3"), doseLeft);
+    QCOMPARE(answers.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    // Litres only scale what is shown: the saved dose stays.
     QCOMPARE(c.shown(lines, 0, "dxDBGrid4kol"), QStringLiteral("2"));
     QCOMPARE(c.dir.dump(QStringLiteral("SELECT kol FROM t_save_rar")), QStringLiteral("2.0"));
 }
