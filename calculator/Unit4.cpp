@@ -73,9 +73,11 @@ QString mixingOrderHint() {
                            "4. Кальциевая селитра ",
                            "5. Микро ",
                            "6. Сульфат магния"};
+    // Plain text with line feeds: a tooltip shows each line as a line (a carriage return would
+    // only be a blank, and the hint one long paragraph).
     QStringList out;
     for (const char* l : lines) out << QString::fromUtf8(l);
-    return out.join(QChar(13));
+    return out.join(u'\n');
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSlider>
+#include <QToolTip>
 #include <QtTest>
 
 #include "calculator/Unit4.h"
@@ -381,14 +382,32 @@ void tst_CalculatorWindow::strength() {
 
 void tst_CalculatorWindow::mixingOrderHint() {
     Calculator c;
-    const QStringList lines = c.ui().Panel11->toolTip().split(QChar(13));
+    QWidget* panel = c.ui().Panel11;
+    const QStringList lines = panel->toolTip().split(u'\n');
     QCOMPARE(lines.size(), 16);
     QCOMPARE(lines.first(), QStringLiteral("Для того, чтобы ничего не выпадало в осадок, всегда "));
     QCOMPARE(lines.at(4), QStringLiteral("1. Кальциевая селитра "));
     QCOMPARE(lines.last(), QStringLiteral("6. Сульфат магния"));
     for (int i = 0; i < 15; ++i) QVERIFY2(lines.at(i).endsWith(u' ') && !lines.at(i).endsWith(QStringLiteral("  ")),
                                           qPrintable(lines.at(i)));
-    QVERIFY(!c.ui().Panel11->toolTip().contains(u'\n'));
+    QVERIFY(!panel->toolTip().contains(QChar(13)));
+
+    // Hovering shows the hint line by line: as tall as its 16 lines, as wide as the first, longest.
+    const QPoint at = panel->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, at, panel->mapToGlobal(at));
+    QApplication::sendEvent(panel, &hover);
+    const auto shownTip = []() -> QLabel* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel") && w->isVisible()) return qobject_cast<QLabel*>(w);
+        return nullptr;
+    };
+    QTRY_VERIFY(shownTip());
+    const QLabel* tip = shownTip();
+    const QFontMetrics metrics(tip->font());
+    QVERIFY2(tip->height() >= 16 * metrics.lineSpacing(), qPrintable(QString::number(tip->height())));
+    QVERIFY2(tip->width() >= metrics.horizontalAdvance(lines.first().trimmed()),
+             qPrintable(QString::number(tip->width())));
+    QToolTip::hideText();
 }
 
 // --- saved solutions -------------------------------------------------------------------------
