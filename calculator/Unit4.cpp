@@ -324,8 +324,12 @@ void TForm4::useFixedPanes() {
     auto* cropColumn = bareLayout<QVBoxLayout>(cropPanel);
     cropColumn->addWidget(ui.GroupBox9);
     cropPanel->setFixedHeight(187);
-    ui.RxSlider1->setFixedWidth(265);
-    ui.gb8Layout->insertStretch(1, 1);
+    // The slider takes the room the large number and "%" leave it, up to its designed 265 pixels:
+    // at that width they would be drawn over its right end, where the handle sits at 100 %.
+    ui.RxSlider1->setMaximumWidth(265);
+    ui.RxSlider1->setSizePolicy(QSizePolicy::Expanding, ui.RxSlider1->sizePolicy().verticalPolicy());
+    ui.gb8Layout->setStretchFactor(ui.RxSlider1, 1);
+    for (QLabel* l : {ui.Label4, ui.Label3}) l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     auto* concentration = qobject_cast<QBoxLayout*>(ui.GroupBox4->layout());
     concentration->addWidget(ui.dxDBGrid3, 1);

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QToolTip>
 #include <QtTest>
 
@@ -349,6 +351,10 @@ void tst_CalculatorWindow::strength_data() {
                                   << QStringList{"150", "0,13", "60", "20"};
     QTest::newRow("0.8 at 70 %") << Edition::v0_8() << 7 << "70" << QStringList{"140", "86,42", "0", "7"}
                                  << QStringList{"105", "0,09", "42", "14"};
+    QTest::newRow("0.8 at 100 %") << Edition::v0_8() << 10 << "100" << QStringList{"200", "123,46", "0", "10"}
+                                  << QStringList{"150", "0,13", "60", "20"};
+    QTest::newRow("0.7 at 100 %") << Edition::v0_7() << 10 << "100" << QStringList{"200", "123,46", "0", "10"}
+                                  << QStringList{"150", "0,13", "60", "20"};
 }
 
 void tst_CalculatorWindow::strength() {
@@ -372,6 +378,34 @@ void tst_CalculatorWindow::strength() {
         QCOMPARE(c.ui().Label4->text(), percent);
         QVERIFY(c.ui().Label4->isVisible());
         QCOMPARE(c.ui().GroupBox8->title(), QStringLiteral("Концентрация:"));
+        // The number and "%" sit whole beside the slider, inside the box, and leave its handle free.
+        QCoreApplication::processEvents();
+        const QRect inside = c.ui().GroupBox8->contentsRect();
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = option.sliderValue = slider->value();
+        option.tickPosition = slider->tickPosition();
+        option.tickInterval = slider->tickInterval();
+        option.subControls = QStyle::SC_SliderHandle;
+        const QRect handle = slider->style()
+                                 ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
+                                 .translated(slider->pos());
+        const auto where = [](const QRect& r) {
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        QVERIFY2(inside.contains(slider->geometry()), qPrintable(where(slider->geometry()) + u' ' + where(inside)));
+        QVERIFY2(inside.contains(handle), qPrintable(where(handle)));
+        for (QLabel* label : {c.ui().Label4, c.ui().Label3}) {
+            const QRect at = label->geometry();
+            const QString info = label->objectName() + u' ' + where(at) + QStringLiteral(" slider ") +
+                                 where(slider->geometry()) + QStringLiteral(" box ") + where(inside);
+            QVERIFY2(inside.contains(at), qPrintable(info));
+            QVERIFY2(!at.intersects(slider->geometry()), qPrintable(info));
+            QVERIFY2(at.width() >= label->sizeHint().width(), qPrintable(info));
+        }
     } else {
         QVERIFY(!c.ui().Label4->isVisible());
         QCOMPARE(c.ui().GroupBox8->title(), QStringLiteral("Концентрация ") + percent + QStringLiteral(" %"));
