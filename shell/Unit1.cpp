@@ -16,6 +16,10 @@ TForm1::TForm1(shell::Session& session, QWidget* parent) : QWidget(parent), m_se
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window | Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setWindowTitle(session.edition.mainCaption());
+    platform::ui::centerOnScreen(this);
+    // "Удобрения" first, then "Калькулятор" and "Элементы" (the tab order of the .ui), whatever
+    // order the buttons stand in.
+    ui.RzButton1->setFocus();
     safeConnect(ui.RzButton1, &QPushButton::clicked, this, [this] { RzButton1Click(); });
     safeConnect(ui.RzButton2, &QPushButton::clicked, this, [this] { RzButton2Click(); });
     safeConnect(ui.RzButton3, &QPushButton::clicked, this, [this] { RzButton3Click(); });

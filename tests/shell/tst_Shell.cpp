@@ -4,6 +4,7 @@
 #include "calculator/Unit4.h"
 #include "platform/Errors.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/WindowGeometry.h"
 #include "references/Unit2.h"
 #include "references/Unit3.h"
 #include "shell/LayoutFile.h"
@@ -47,6 +48,7 @@ private Q_SLOTS:
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
     }
     void startUpOpensEverything();
+    void mainWindowCentredWithFertilizersFirst();
     void missingDatabaseEndsStartUp();
     void cycleReturnsToFirstRows();
     void mainWindowCloseLeavesLayoutFile();
@@ -77,6 +79,35 @@ void tst_Shell::startUpOpensEverything() {
     QCOMPARE(s.Form4->width(), 936);
     QCOMPARE(s.Form4->splitterPosition(1), 577);
     QCOMPARE(s.Form2->splitterPosition(), 230);
+}
+
+void tst_Shell::mainWindowCentredWithFertilizersFirst() {
+    TestDir dir(TestDir::Base::Starter);
+    Messages m;
+    shell::Program p(editions::Edition::v1_0());
+    p.start();
+    TForm1* main = p.session().Form1;
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    const QRect screen = main->screen()->availableGeometry();
+    const QRect frame = main->frameGeometry();
+    const int left = frame.left() - screen.left(), right = screen.right() - frame.right();
+    const int top = frame.top() - screen.top(), bottom = screen.bottom() - frame.bottom();
+    const QString margins = QStringLiteral("%1 %2 %3 %4").arg(left).arg(right).arg(top).arg(bottom);
+    // Placed before the window frame existed: the frame may tip the balance by its own size.
+    const QSize extra = platform::ui::frameExtra(main);
+    QVERIFY2(std::abs(left - right) <= extra.width() + 1 && std::abs(top - bottom) <= extra.height() + 1,
+             qPrintable(margins));
+
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    QStringList order;
+    for (int i = 0; i < 4; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        order << focused->objectName();
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    QCOMPARE(order, (QStringList{"RzButton1", "RzButton2", "RzButton3", "RzButton1"}));
 }
 
 void tst_Shell::missingDatabaseEndsStartUp() {
