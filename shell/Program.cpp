@@ -85,6 +85,10 @@ void setUpApplication() {
     auto* app = platform::ui::Application::instance();
     if (!app) return;
     app->setTitle(QStringLiteral("Velmora"));
+    // Only the main window's close ends the program. Qt would otherwise end it when the last
+    // "primary" window closes, and the main window, a tool window, does not count as one: closing
+    // any work window would end the program.
+    app->setQuitOnLastWindowClosed(false);
     // The icon the package installs into the icon theme; none when run from the build tree.
     app->setWindowIcon(QIcon::fromTheme(QStringLiteral("velmora")));
     QFont font = app->font();

@@ -35,8 +35,11 @@ void TForm1::showEvent(QShowEvent* e) {
 void TForm1::closeEvent(QCloseEvent* e) {
     runHandler([this] { FormClose(); });
     e->accept();
-    // Closing the main window ends the program, whatever else is open.
-    QCoreApplication::quit();
+    // Closing the main window ends the program, whatever else is open. exit(), not quit(): quit()
+    // would first close every other window, and each work window's close runs the connection
+    // cycle and writes the layout file (or, when that fails, refuses to close and keeps the
+    // program running).
+    QCoreApplication::exit(0);
 }
 
 void TForm1::FormShow() {

@@ -46,8 +46,13 @@ def wait_for(condition, what, timeout=TIMEOUT, interval=0.02):
         except (KeyError, IndexError, TypeError, ValueError) as e:  # the state is not there yet
             last_error = e
         if time.monotonic() > deadline:
+            what = what() if callable(what) else what  # a description of the state seen last
             raise Timeout("timed out waiting for %s%s" % (what, " (%r)" % last_error if last_error else ""))
         time.sleep(interval)
+
+
+current_test = "e2e"  # names the screenshots of failures
+_shots = 0
 
 
 def center(rect):
@@ -83,11 +88,37 @@ class Display:
         self.wm = subprocess.Popen(["openbox"], env=dict(self.env, XDG_CONFIG_HOME=self.config_home),
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(self._wm_ready, "openbox to manage the screen")
+        # A Russian layout in the second group: xdotool then types Cyrillic by switching groups.
+        # Without it, it remaps a spare key for each letter and undoes that at once, and the
+        # program may read the key after the undo (letters get lost).
+        subprocess.run(["setxkbmap", "-layout", "us,ru"], env=self.env, check=True)
 
     def _wm_ready(self):
         out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
                              capture_output=True, text=True).stdout
         return "window id" in out
+
+    def geometry(self, window_id):
+        """Where the X server has a window: [x, y, width, height] on the screen, or None while it
+        is not viewable or not yet inside the window manager's frame."""
+        out = subprocess.run(["xwininfo", "-id", str(window_id)], env=self.env, capture_output=True,
+                             text=True).stdout
+        info = dict(line.strip().split(":", 1) for line in out.splitlines() if ":" in line)
+        if info.get("Map State", "").strip() != "IsViewable" or int(info["Relative upper-left Y"]) <= 0:
+            return None
+        return [int(info[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
+
+    def frame(self, window_id):
+        """The outer rectangle of a window with the window manager's frame, from the frame extents
+        the window manager announces."""
+        client = self.geometry(window_id)
+        out = subprocess.run(["xprop", "-id", str(window_id), "_NET_FRAME_EXTENTS"], env=self.env,
+                             capture_output=True, text=True).stdout
+        if client is None or "=" not in out:
+            return None
+        left, right, top, bottom = (int(v) for v in out.split("=", 1)[1].split(","))
+        x, y, w, h = client
+        return [x - left, y - top, w + left + right, h + top + bottom]
 
     def xdotool(self, *args):
         subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, check=True,
@@ -197,19 +228,41 @@ class App:
     # --- waiting ---------------------------------------------------------------------------------
 
     def wait(self, condition, what, timeout=TIMEOUT):
-        return wait_for(condition, what, timeout)
+        try:
+            return wait_for(condition, what, timeout)
+        except Timeout as e:
+            shot = self._failure_shot()
+            raise Timeout("%s\nscreenshot: %s" % (e, shot)) if shot else e
+
+    def _failure_shot(self):
+        """A picture of the screen at the moment a wait failed, in VELMORA_E2E_OUT."""
+        if not self.running():
+            return None
+        os.makedirs(OUT, exist_ok=True)
+        global _shots
+        _shots += 1
+        path = os.path.join(OUT, "%s-%s-%d.png" % (current_test, self.edition, _shots))
+        try:
+            return path if self.screenshot(path) else None
+        except (OSError, AssertionError):
+            return None
 
     def wait_window(self, name, timeout=TIMEOUT):
         """Waits until the window is shown, framed by the window manager, and active."""
+        seen = {}
         def shown():
-            w = self.windows().get(name)
-            return w if w and w["active"] and self._framed(w) else None
-        return self.wait(shown, "window %s to be shown and active" % name, timeout)
-
-    def _framed(self, w):
-        fx, fy, fw, fh = w["frame"]
-        cx, cy, cw, ch = w["client"]
-        return fh > ch  # the window manager's title bar is there
+            windows = self.windows()
+            seen["windows"] = {n: (w["active"], w["frame"], w["client"]) for n, w in windows.items()}
+            w = windows.get(name)
+            if not (w and w["active"]):
+                return None
+            # Placed: the X server has the window where the program thinks it is, and it has not
+            # moved since the last look (a window may move itself right after it is shown).
+            placed = self.display.geometry(w["winid"]) == w["client"] and seen.get("last") == w["client"]
+            seen["last"] = w["client"]
+            return w if placed else None
+        return self.wait(shown, lambda: "window %s to be shown and active (windows: active, frame, client: %r)"
+                         % (name, seen), timeout)
 
     def wait_window_gone(self, name, timeout=TIMEOUT):
         self.wait(lambda: name not in self.windows(), "window %s to close" % name, timeout)
@@ -243,8 +296,12 @@ class App:
         self.display.xdotool(*args)
 
     def click(self, path, button=1, repeat=1):
-        w = self.wait(lambda: (lambda x: x if x.get("found") and x["visible"] and x["enabled"] else None)(
-            self.widget(path)), "%s to be visible and enabled" % path)
+        """Clicks the middle of a widget once it is visible, enabled, and in the active window (the
+        one in front, placed by the window manager)."""
+        def ready():
+            w = self.widget(path)
+            return w if w.get("found") and w["visible"] and w["enabled"] and w["window"]["active"] else None
+        w = self.wait(ready, "%s to be visible and enabled in the active window" % path)
         self.click_at(*center(w["rect"]), button=button, repeat=repeat)
         return w
 
@@ -319,17 +376,26 @@ class App:
 
     # --- windows ---------------------------------------------------------------------------------
 
+    def activate(self, name):
+        """Brings a window to the front as a click on its task bar entry would."""
+        w = self.windows().get(name)
+        if w is None:
+            raise AssertionError("window %s is not shown" % name)
+        if not w["active"]:
+            self.display.xdotool("windowactivate", w["winid"])
+        return self.wait_window(name)
+
     def close_box(self, name):
         """Clicks the window manager's close box of a window (top right of its title bar)."""
-        w = self.wait_window(name)
-        fx, fy, fw, fh = w["frame"]
+        w = self.activate(name)
+        fx, fy, fw, fh = self.display.frame(w["winid"])
         cx, cy, cw, ch = w["client"]
         title = cy - fy
         border = (fx + fw) - (cx + cw)
         self.click_at(fx + fw - border - title // 2 - 1, fy + title // 2)
 
     def alt_f4(self, name):
-        self.wait_window(name)
+        self.activate(name)
         self.key("alt+F4")
 
     def close(self):
@@ -365,6 +431,8 @@ class Case(unittest.TestCase):
     edition = EDITION
 
     def setUp(self):
+        global current_test
+        current_test = self.id().split(".", 1)[-1]
         self.dir = tempfile.mkdtemp(prefix="velmora-e2e-")
         self.base = os.path.join(self.dir, "base.mdb")
         self.make_base()
@@ -381,16 +449,10 @@ class Case(unittest.TestCase):
         return app
 
     def _cleanup(self):
-        failed = self._outcome is not None and not self._outcome.success
+        result = self._outcome.result if self._outcome is not None else None
+        failed = result is not None and any(
+            t is self or getattr(t, "test_case", None) is self for t, _ in result.failures + result.errors)
         for app in self.apps:
-            if failed and app.running():
-                os.makedirs(OUT, exist_ok=True)
-                shot = os.path.join(OUT, "%s-%s.png" % (self.id().split(".", 1)[-1], self.edition))
-                try:
-                    if app.screenshot(shot):
-                        print("\nscreenshot of the failure: " + shot)
-                except Exception:
-                    pass
             if failed:
                 with open(app.stderr_path, "rb") as f:
                     err = f.read().decode(errors="replace").strip()

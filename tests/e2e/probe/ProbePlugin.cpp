@@ -119,7 +119,7 @@ QJsonObject widgetJson(const QWidget* w) {
         o[QStringLiteral("items")] = items;
         o[QStringLiteral("index")] = c->currentIndex();
     }
-    if (w->isWindow()) o[QStringLiteral("window")] = windowJson(w);
+    o[QStringLiteral("window")] = windowJson(w->window());
     return o;
 }
 
