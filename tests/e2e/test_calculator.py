@@ -98,9 +98,7 @@ class Calculator(Case):
 
         # Export through the lines grid's context menu.
         app.click_cell(LINES, 0, "Название", button=3)
-        menu = app.wait(lambda: app.dialogs()["menus"], "the context menu")[0]
-        export = next(a for a in menu["actions"] if a["text"] == "Выгрузить в EXCEL")
-        app.click_at(export["rect"][0] + export["rect"][2] // 2, export["rect"][1] + export["rect"][3] // 2)
+        app.choose_menu("Выгрузить в EXCEL")
         box = app.wait_box()
         self.assertEqual((box["title"], box["text"]), ("Инфо", "Выгруженно."))
         app.key("Return")

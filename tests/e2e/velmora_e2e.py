@@ -120,6 +120,12 @@ class Display:
         x, y, w, h = client
         return [x - left, y - top, w + left + right, h + top + bottom]
 
+    def pointer(self):
+        out = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.env, capture_output=True,
+                             text=True).stdout
+        info = dict(line.split("=", 1) for line in out.split())
+        return int(info["X"]), int(info["Y"])
+
     def xdotool(self, *args):
         subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, check=True,
                        stdout=subprocess.DEVNULL)
@@ -291,7 +297,9 @@ class App:
     # --- input -----------------------------------------------------------------------------------
 
     def click_at(self, x, y, button=1, repeat=1):
-        self.display.xdotool("mousemove", "--sync", x, y)
+        # --sync waits for the pointer to arrive, and would wait in vain when it is there already.
+        if self.display.pointer() != (x, y):
+            self.display.xdotool("mousemove", "--sync", x, y)
         args = ["click"] + (["--repeat", repeat, "--delay", 60] if repeat > 1 else []) + [button]
         self.display.xdotool(*args)
 
@@ -365,6 +373,29 @@ class App:
                   "the editor to show %r (shows %r)" % (text, self.grid(grid_path).get("editorText")))
         if confirm:
             self.key(confirm)
+
+    def pick(self, text):
+        """Clicks an item of the drop-down list that is open."""
+        def item():
+            for lst in self.dialogs()["lists"]:
+                for it in lst["items"]:
+                    if it["text"] == text and it["shown"]:
+                        return it
+            return None
+        it = self.wait(item, "a drop-down list with the item %r" % text)
+        self.click_at(*center(it["rect"]))
+        self.wait(lambda: not self.dialogs()["lists"], "the drop-down list to close")
+
+    def choose_menu(self, text):
+        """Clicks an item of the context menu that is open."""
+        def action():
+            for menu in self.dialogs()["menus"]:
+                for a in menu["actions"]:
+                    if a["text"] == text and a["enabled"]:
+                        return a
+            return None
+        a = self.wait(action, "a context menu with the item %r" % text)
+        self.click_at(*center(a["rect"]))
 
     def answer_box(self, button_text):
         box = self.wait_box()

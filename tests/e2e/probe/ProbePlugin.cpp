@@ -10,9 +10,11 @@
 //   {"cmd":"cell","path":...,"row":R,"col":C}  a cell's global rectangle and text
 //   {"cmd":"header","path":...,"col":C}        a header section's global rectangle
 //   {"cmd":"focus"}                            the widget that has the keyboard focus
-//   {"cmd":"dialogs"}                          visible message boxes and menus with their buttons
+//   {"cmd":"dialogs"}                          visible message boxes, menus and drop-down lists
 //   {"cmd":"shot","file":"/tmp/x.png"}         a picture of the whole screen
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QListView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -183,7 +185,7 @@ QJsonObject headerJson(QTableView* v, int col) {
 }
 
 QJsonObject dialogsJson() {
-    QJsonArray boxes, menus;
+    QJsonArray boxes, menus, lists;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible()) continue;
         if (auto* box = qobject_cast<QMessageBox*>(w)) {
@@ -202,9 +204,24 @@ QJsonObject dialogsJson() {
                                            {QStringLiteral("enabled"), a->isEnabled()},
                                            {QStringLiteral("rect"), rectJson(globalRect(menu, menu->actionGeometry(a)))}});
             menus.append(QJsonObject{{QStringLiteral("actions"), actions}});
+        } else if (w->windowType() == Qt::Popup) {
+            // A drop-down list (a combo box's popup): its items and where they are.
+            auto* view = w->findChild<QAbstractItemView*>();
+            if (!view || !view->model()) continue;
+            QJsonArray items;
+            for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
+                const auto* list = qobject_cast<const QListView*>(view);
+                const QModelIndex idx =
+                    view->model()->index(r, list ? list->modelColumn() : 0, view->rootIndex());
+                const QRect rect = view->visualRect(idx);
+                items.append(QJsonObject{{QStringLiteral("text"), idx.data(Qt::DisplayRole).toString()},
+                                         {QStringLiteral("shown"), view->viewport()->rect().contains(rect.center())},
+                                         {QStringLiteral("rect"), rectJson(globalRect(view->viewport(), rect))}});
+            }
+            lists.append(QJsonObject{{QStringLiteral("items"), items}});
         }
     }
-    return {{QStringLiteral("boxes"), boxes}, {QStringLiteral("menus"), menus}};
+    return {{QStringLiteral("boxes"), boxes}, {QStringLiteral("menus"), menus}, {QStringLiteral("lists"), lists}};
 }
 
 QJsonObject answer(const QJsonObject& req) {
