@@ -82,21 +82,21 @@ class Display:
         self.name = ":" + number.decode().strip()
         self.env = dict(os.environ, DISPLAY=self.name)
         self.env.pop("WAYLAND_DISPLAY", None)
+        # A Russian layout in the second group: xdotool then types Cyrillic by switching groups.
+        # Without it, it remaps a spare key for each letter and undoes that at once, and the
+        # program may read the key after the undo (letters get lost). Set before the window
+        # manager starts: openbox takes up a new keymap's key bindings (Alt+F4) only some time later.
+        subprocess.run(["setxkbmap", "-layout", "us,ru"], env=self.env, check=True)
         # openbox with Debian's default configuration (Clearlooks, close box at the right of the
         # title bar, Alt+F4 closes), never a configuration of the user running the tests.
         self.config_home = tempfile.mkdtemp(prefix="velmora-e2e-xdg-")
-        self.wm = subprocess.Popen(["openbox"], env=dict(self.env, XDG_CONFIG_HOME=self.config_home),
+        # It runs its --startup command once it has set up everything, key bindings included (the
+        # window manager's own mark on the root window comes before those).
+        ready = os.path.join(self.config_home, "ready")
+        self.wm = subprocess.Popen(["openbox", "--startup", "touch " + ready],
+                                   env=dict(self.env, XDG_CONFIG_HOME=self.config_home),
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for(self._wm_ready, "openbox to manage the screen")
-        # A Russian layout in the second group: xdotool then types Cyrillic by switching groups.
-        # Without it, it remaps a spare key for each letter and undoes that at once, and the
-        # program may read the key after the undo (letters get lost).
-        subprocess.run(["setxkbmap", "-layout", "us,ru"], env=self.env, check=True)
-
-    def _wm_ready(self):
-        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-                             capture_output=True, text=True).stdout
-        return "window id" in out
+        wait_for(lambda: os.path.exists(ready), "openbox to manage the screen")
 
     def geometry(self, window_id):
         """Where the X server has a window: [x, y, width, height] on the screen, or None while it
@@ -119,6 +119,15 @@ class Display:
         left, right, top, bottom = (int(v) for v in out.split("=", 1)[1].split(","))
         x, y, w, h = client
         return [x - left, y - top, w + left + right, h + top + bottom]
+
+    def active_window(self):
+        """The window the window manager has made active (it gets the keys, Alt+F4 included)."""
+        out = subprocess.run(["xprop", "-root", "_NET_ACTIVE_WINDOW"], env=self.env, capture_output=True,
+                             text=True).stdout
+        try:
+            return int(out.rsplit("#", 1)[1].split(",")[0].strip(), 16)
+        except (IndexError, ValueError):
+            return None
 
     def pointer(self):
         out = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.env, capture_output=True,
@@ -262,16 +271,21 @@ class App:
             w = windows.get(name)
             if not (w and w["active"]):
                 return None
-            # Placed: the X server has the window where the program thinks it is, and it has not
-            # moved since the last look (a window may move itself right after it is shown).
-            placed = self.display.geometry(w["winid"]) == w["client"] and seen.get("last") == w["client"]
+            # Placed: the X server has the window where the program thinks it is, it has not moved
+            # since the last look (a window may move itself right after it is shown), and the
+            # window manager agrees that it is the active window.
+            placed = (self.display.geometry(w["winid"]) == w["client"] and seen.get("last") == w["client"]
+                      and self.display.active_window() == int(w["winid"]))
             seen["last"] = w["client"]
             return w if placed else None
         return self.wait(shown, lambda: "window %s to be shown and active (windows: active, frame, client: %r)"
                          % (name, seen), timeout)
 
     def wait_window_gone(self, name, timeout=TIMEOUT):
-        self.wait(lambda: name not in self.windows(), "window %s to close" % name, timeout)
+        self.wait(lambda: name not in self.windows(),
+                  lambda: "window %s to close (active per the window manager: %s, focus: %s, windows: %r)" % (
+                      name, self.display.active_window(), self.focus().get("path"),
+                      {n: (w["winid"], w["active"]) for n, w in self.windows().items()}), timeout)
 
     def wait_text(self, path, text, timeout=TIMEOUT):
         return self.wait(lambda: self.widget(path).get("text") == text,
@@ -426,8 +440,20 @@ class App:
         self.click_at(fx + fw - border - title // 2 - 1, fy + title // 2)
 
     def alt_f4(self, name):
-        self.activate(name)
-        self.key("alt+F4")
+        """Presses Alt+F4 in a window. Now and then openbox lets the first Alt+F4 after a window
+        was shown through to the program instead of closing the window; the probe sees the key
+        arrive, and then it is pressed again (the program must never get it at all)."""
+        for _ in range(3):
+            self.activate(name)
+            keys = self.query("keys")["count"]
+            self.key("alt+F4")
+            outcome = self.wait(lambda: "closed" if name not in self.windows() or self.dialogs()["boxes"] else
+                                "passed" if self.query("keys")["count"] > keys and
+                                self.query("keys")["last"] == "Alt+F4" else None,
+                                "Alt+F4 to close %s" % name)
+            if outcome == "closed":
+                return
+        raise AssertionError("the window manager never took Alt+F4")
 
     def close(self):
         if self._sock:

@@ -10,6 +10,7 @@
 //   {"cmd":"cell","path":...,"row":R,"col":C}  a cell's global rectangle and text
 //   {"cmd":"header","path":...,"col":C}        a header section's global rectangle
 //   {"cmd":"focus"}                            the widget that has the keyboard focus
+//   {"cmd":"keys"}                             how many keys the program received, and the last
 //   {"cmd":"dialogs"}                          visible message boxes, menus and drop-down lists
 //   {"cmd":"shot","file":"/tmp/x.png"}         a picture of the whole screen
 #include <QAbstractButton>
@@ -23,6 +24,8 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QJsonArray>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -224,6 +227,11 @@ QJsonObject dialogsJson() {
     return {{QStringLiteral("boxes"), boxes}, {QStringLiteral("menus"), menus}, {QStringLiteral("lists"), lists}};
 }
 
+// The keys the program received from the window system (a key the window manager takes, such as
+// Alt+F4, never arrives here).
+int s_keys = 0;
+QString s_lastKey;
+
 QJsonObject answer(const QJsonObject& req) {
     const QString cmd = req.value(QStringLiteral("cmd")).toString();
     const QString path = req.value(QStringLiteral("path")).toString();
@@ -241,6 +249,7 @@ QJsonObject answer(const QJsonObject& req) {
         return f ? widgetJson(f) : notFound(QString());
     }
     if (cmd == QLatin1String("dialogs")) return dialogsJson();
+    if (cmd == QLatin1String("keys")) return {{QStringLiteral("count"), s_keys}, {QStringLiteral("last"), s_lastKey}};
     if (cmd == QLatin1String("shot")) {
         QScreen* screen = QGuiApplication::primaryScreen();
         const bool ok = screen && screen->grabWindow(0).save(req.value(QStringLiteral("file")).toString());
@@ -261,6 +270,8 @@ QJsonObject answer(const QJsonObject& req) {
 class Probe : public QObject {
 public:
     explicit Probe(const QString& name) {
+        // What happened to the windows, for the failure report of a test.
+        qApp->installEventFilter(this);
         QLocalServer::removeServer(name);
         m_server.listen(name);
         connect(&m_server, &QLocalServer::newConnection, this, [this] {
@@ -269,6 +280,26 @@ public:
                 connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
             }
         });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type t = event->type();
+        if (t == QEvent::KeyPress && event->spontaneous() && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched) == QApplication::focusWidget()) {
+            const auto* k = static_cast<QKeyEvent*>(event);
+            s_lastKey = QKeySequence(k->keyCombination()).toString();
+            ++s_keys;
+            qInfo("probe: key %s to %s", qPrintable(s_lastKey), qPrintable(pathOf(static_cast<QWidget*>(watched))));
+        }
+        if (t == QEvent::Close || t == QEvent::Show || t == QEvent::Hide || t == QEvent::WindowActivate) {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (w && w->isWindow() && !w->objectName().isEmpty())
+                qInfo("probe: %s %s%s", qPrintable(w->objectName()),
+                      t == QEvent::Close ? "close" : t == QEvent::Show ? "show" : t == QEvent::Hide ? "hide" : "activate",
+                      event->spontaneous() ? " (from the window system)" : "");
+        }
+        return false;
     }
 
 private:
