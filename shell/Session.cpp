@@ -3,6 +3,7 @@
 #include "calculator/Unit4.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/WindowGeometry.h"
 #include "references/Unit2.h"
 #include "references/Unit3.h"
@@ -78,6 +79,9 @@ void Session::closeAll() {
 }
 
 void Session::connectionCycle() {
+    // What the user typed and sees is stored first, each value in its own row; a value that cannot
+    // be stored stops the cycle with its message, and the window stays open.
+    platform::ui::postPendingGridEdits();
     writeLayout();  // a failure here stops the cycle: the window stays open, the tables stay open
     closeAll();
     openAll();

@@ -778,6 +778,11 @@ void Dataset::moveTo(int viewRow) {
 
 Dataset::Bookmark Dataset::bookmark() const { return Bookmark{currentRow(), m_generation}; }
 
+Dataset::Bookmark Dataset::bookmarkAt(int viewRow) const {
+    if (!isOpen() || viewRow < 0 || viewRow >= int(m_view.size())) return {};
+    return Bookmark{m_view[size_t(viewRow)], m_generation};
+}
+
 bool Dataset::bookmarkValid(const Bookmark& b) const {
     return isOpen() && b.valid() && b.generation == m_generation &&
            std::find(m_view.begin(), m_view.end(), b.row) != m_view.end();

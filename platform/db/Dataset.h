@@ -144,6 +144,8 @@ public:
     void moveTo(int viewRow);
 
     Bookmark bookmark() const;
+    // The bookmark of the row at a view position (an invalid one for a position out of range).
+    Bookmark bookmarkAt(int viewRow) const;
     void gotoBookmark(const Bookmark& b);
     bool bookmarkValid(const Bookmark& b) const;
 

@@ -26,6 +26,9 @@ using db::FieldRole;
 namespace {
 
 const char* const InitialValue = "velmoraInitialValue";
+// The row an editor was opened on: its physical row and the opening of the dataset it belongs to.
+const char* const EditedRow = "velmoraEditedRow";
+const char* const EditedGeneration = "velmoraEditedGeneration";
 
 QRect checkRect(const QStyleOptionViewItem& option, const QWidget* widget) {
     const QStyle* style = widget ? widget->style() : QApplication::style();
@@ -78,6 +81,11 @@ class GridDelegate : public QStyledItemDelegate {
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         const GridColumn& c = m_model->column(index.column());
+        if (const Dataset* ds = m_model->dataset()) {
+            const Dataset::Bookmark row = ds->bookmarkAt(index.row());
+            editor->setProperty(EditedRow, row.row);
+            editor->setProperty(EditedGeneration, row.generation);
+        }
         if (auto* spin = qobject_cast<DecimalSpinBox*>(editor)) {
             const QVariant v = index.data(DatasetModel::ValueRole);
             spin->setIntegersOnly(v.typeId() == QMetaType::LongLong || isIntegerField(index));
@@ -100,28 +108,41 @@ class GridDelegate : public QStyledItemDelegate {
         }
     }
 
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+        try {
+            commit(editor, index);
+        } catch (...) {
+            showExceptionLater(std::current_exception());
+        }
+    }
+
+    // Writes what the editor holds into the row it was opened on. Throws platform::Error when the
+    // text is not a value the cell takes. Does nothing when that row is not at this position any
+    // more: an editor that outlives a re-reading of the table (a window closing re-opens every
+    // table) must never write into whatever row now has the same position.
+    void commit(QWidget* editor, const QModelIndex& index) const {
+        const Dataset* ds = m_model->dataset();
+        if (!ds || !editor->property(EditedRow).isValid()) return;
+        const Dataset::Bookmark now = ds->bookmarkAt(index.row());
+        if (now.row != editor->property(EditedRow).toInt() ||
+            now.generation != editor->property(EditedGeneration).toULongLong())
+            return;
         if (auto* spin = qobject_cast<DecimalSpinBox*>(editor)) {
             // A click elsewhere ends the edit before the box has committed its text itself.
             spin->interpretText();
-            try {
-                spin->throwIfRefused();
-            } catch (...) {
-                showExceptionLater(std::current_exception());
-                return;
-            }
+            spin->throwIfRefused();
             const double v = spin->value();
             if (v == spin->property(InitialValue).toDouble()) return;
-            model->setData(index, spin->integersOnly() && isIntegerField(index)
-                                      ? QVariant(qlonglong(std::llround(v)))
-                                      : QVariant(v));
+            m_model->writeCell(index, spin->integersOnly() && isIntegerField(index)
+                                          ? QVariant(qlonglong(std::llround(v)))
+                                          : QVariant(v));
         } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
             const int at = combo->currentIndex();
             if (at < 0 || at == combo->property(InitialValue).toInt()) return;
-            model->setData(index, combo->itemData(at), DatasetModel::LookupKeyRole);
+            m_model->writeCell(index, combo->itemData(at), DatasetModel::LookupKeyRole);
         } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             if (line->text() == line->property(InitialValue).toString()) return;
-            model->setData(index, line->text(), Qt::EditRole);
+            m_model->writeCell(index, line->text(), Qt::EditRole);
         }
     }
 
@@ -493,6 +514,31 @@ int DBGrid::firstVisibleColumn() const {
     for (int i = 0; i < columnCount(); ++i)
         if (!isColumnHidden(i)) return i;
     return -1;
+}
+
+void DBGrid::postPendingEdit() {
+    if (state() == QAbstractItemView::EditingState) {
+        const QModelIndex cell = currentIndex();
+        if (QWidget* editor = indexWidget(cell)) {
+            static_cast<GridDelegate*>(itemDelegate())->commit(editor, cell);  // throws: the editor stays
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+    Dataset* ds = liveDataset();
+    if (!ds || (ds->state() != Dataset::State::Edit && ds->state() != Dataset::State::Insert)) return;
+    try {
+        ds->checkBrowseMode();
+    } catch (...) {
+        // The row cannot be stored (a read-only or locked file): it goes back to what the database
+        // holds, so that the grid shows what is stored and the next attempt is not stopped again.
+        ds->cancel();
+        throw;
+    }
+}
+
+void postPendingGridEdits() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        for (DBGrid* grid : window->findChildren<DBGrid*>()) grid->postPendingEdit();
 }
 
 void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -70,6 +70,12 @@ class DBGrid : public QTableView {
     // Applies pending change notifications now (what the event loop would do next).
     void syncNow();
 
+    // Writes an open cell editor's text into its row and closes the editor, then posts the row if
+    // it was changed (an untouched new row is dropped). Throws platform::Error when the text is
+    // not a value the cell takes (the editor stays open), or when the post fails (the row goes
+    // back to what the database holds).
+    void postPendingEdit();
+
   Q_SIGNALS:
     void clicked();  // a cell, or the grid's empty space, was clicked; the dataset has moved to the row
     void doubleClicked();
@@ -109,5 +115,9 @@ class DBGrid : public QTableView {
     bool m_applyingCurrent = false;
     bool m_applyingWidths = false;
 };
+
+// postPendingEdit() for every grid of every window: before the tables are read again, nothing a
+// person typed may be left behind in an editor or an unposted row.
+void postPendingGridEdits();
 
 }  // namespace platform::ui

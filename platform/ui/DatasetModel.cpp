@@ -236,40 +236,44 @@ void DatasetModel::beginEdit(const QModelIndex& index) {
 
 bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     try {
-        if (!index.isValid() || index.row() >= m_rows || index.column() >= int(m_columns.size()))
-            return false;
-        if (!canEdit(index.column())) return false;
-        Dataset* ds = m_dataset;
-        const GridColumn& c = m_columns[size_t(index.column())];
-        const int f = m_fields[size_t(index.column())];
-        const FieldDef& def = ds->fieldDef(f);
-        int target = f;
-        QVariant v;
-        switch (role) {
-            case Qt::CheckStateRole:
-                if (c.editor != GridColumn::Editor::Check) return false;
-                v = value.toInt() == Qt::Checked;
-                break;
-            case LookupKeyRole:
-                if (def.role != FieldRole::Lookup) return false;
-                target = def.keyIndex;
-                v = value;
-                break;
-            case Qt::EditRole:
-                if (def.role != FieldRole::Data) return false;
-                v = fromEditor(def, value);  // a bad number fails before anything moves
-                break;
-            default:
-                return false;
-        }
-        if (ds->recNo() != index.row()) ds->moveTo(index.row());
-        ds->edit();
-        ds->setValue(target, v);
-        return true;
+        return writeCell(index, value, role);
     } catch (...) {
         showExceptionLater(std::current_exception());
         return false;
     }
+}
+
+bool DatasetModel::writeCell(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || index.row() >= m_rows || index.column() >= int(m_columns.size()))
+        return false;
+    if (!canEdit(index.column())) return false;
+    Dataset* ds = m_dataset;
+    const GridColumn& c = m_columns[size_t(index.column())];
+    const int f = m_fields[size_t(index.column())];
+    const FieldDef& def = ds->fieldDef(f);
+    int target = f;
+    QVariant v;
+    switch (role) {
+        case Qt::CheckStateRole:
+            if (c.editor != GridColumn::Editor::Check) return false;
+            v = value.toInt() == Qt::Checked;
+            break;
+        case LookupKeyRole:
+            if (def.role != FieldRole::Lookup) return false;
+            target = def.keyIndex;
+            v = value;
+            break;
+        case Qt::EditRole:
+            if (def.role != FieldRole::Data) return false;
+            v = fromEditor(def, value);  // a bad number fails before anything moves
+            break;
+        default:
+            return false;
+    }
+    if (ds->recNo() != index.row()) ds->moveTo(index.row());
+    ds->edit();
+    ds->setValue(target, v);
+    return true;
 }
 
 }  // namespace platform::ui

@@ -88,6 +88,9 @@ class DatasetModel : public QAbstractTableModel {
     void beginEdit(const QModelIndex& index);
     // Edits the dataset's row (moving to it first); failures are reported, never thrown.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // The same, for callers that must know why it failed: throws platform::Error. Returns false
+    // when the cell cannot take the value at all (not editable, wrong role).
+    bool writeCell(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole);
 
   private:
     QVariant cellData(const QModelIndex& index, int role) const;

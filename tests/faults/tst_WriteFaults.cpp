@@ -139,13 +139,22 @@ void tst_WriteFaults::readOnlyBase() {
     QCOMPARE(answers.asked[0].caption, QStringLiteral("Velmora"));
     QCOMPARE(contents(dir), before);
 
-    // The program goes on: the window closes through the connection cycle and all reads again.
+    // The program goes on. A typed name still waiting in its row is tried once more when the
+    // window closes: that fails too, is said, and the row goes back to the stored name, so the
+    // window stays open once and then closes through the connection cycle.
     QWidget* window = op == Operation::TypedName ? static_cast<QWidget*>(run.session().Form2) : run.session().Form4;
     run.session().Form5->hide();
     window->close();
+    const qsizetype closeMessages = op == Operation::TypedName ? 1 : 0;
+    QCOMPARE(window->isVisible(), closeMessages == 1);
+    QCOMPARE(answers.asked.size(), 1 + closeMessages);
+    if (closeMessages) {
+        QVERIFY2(answers.asked[1].text.contains(QStringLiteral("readonly")), qPrintable(answers.asked[1].text));
+        window->close();
+    }
     QVERIFY(!window->isVisible());
     QVERIFY(run.allOpen());
-    QCOMPARE(answers.asked.size(), 1);
+    QCOMPARE(answers.asked.size(), 1 + closeMessages);
     QCOMPARE(contents(dir), before);
 }
 
