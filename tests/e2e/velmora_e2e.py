@@ -34,6 +34,10 @@ class Timeout(AssertionError):
     pass
 
 
+class Missing(AssertionError, LookupError):
+    """A column, row or cell that is not there (yet): a wait goes on waiting for it."""
+
+
 def wait_for(condition, what, timeout=TIMEOUT, interval=0.02):
     """Polls `condition` until it returns a true value, and returns that value."""
     deadline = time.monotonic() + timeout
@@ -43,7 +47,7 @@ def wait_for(condition, what, timeout=TIMEOUT, interval=0.02):
             value = condition()
             if value:
                 return value
-        except (KeyError, IndexError, TypeError, ValueError) as e:  # the state is not there yet
+        except (LookupError, TypeError, ValueError) as e:  # the state is not there yet
             last_error = e
         if time.monotonic() > deadline:
             what = what() if callable(what) else what  # a description of the state seen last
@@ -310,7 +314,18 @@ class App:
 
     # --- input -----------------------------------------------------------------------------------
 
+    # Two presses at one spot closer together than this are one double click to the program
+    # (Qt's default interval is 400 ms), as they would be for a person.
+    DOUBLE_CLICK_GAP = 0.6
+
     def click_at(self, x, y, button=1, repeat=1):
+        # A single click where the last one was waits out the double-click interval, so that it
+        # is not taken as the second half of a double click (a double click in the working
+        # solution removes the line).
+        last = getattr(self, "_last_click", None)
+        if last and last[0] == (x, y, button):
+            wait_for(lambda: time.monotonic() - last[1] > self.DOUBLE_CLICK_GAP, "the double-click interval")
+        self._last_click = ((x, y, button), time.monotonic())
         # --sync waits for the pointer to arrive, and would wait in vain when it is there already.
         if self.display.pointer() != (x, y):
             self.display.xdotool("mousemove", "--sync", x, y)
@@ -332,7 +347,7 @@ class App:
         for c in g["columns"]:
             if c["caption"] == caption and not c["hidden"]:
                 return c["index"]
-        raise AssertionError("grid %s has no column %r (has %r)" % (
+        raise Missing("grid %s has no column %r (has %r)" % (
             grid_path, caption, [c["caption"] for c in g["columns"] if not c["hidden"]]))
 
     def row_of(self, grid_path, caption, text):
@@ -341,7 +356,7 @@ class App:
         for i, r in enumerate(rows):
             if r[col] == text:
                 return i
-        raise AssertionError("grid %s has no row with %s = %r" % (grid_path, caption, text))
+        raise Missing("grid %s has no row with %s = %r" % (grid_path, caption, text))
 
     def cell_text(self, grid_path, row, caption):
         return self.grid(grid_path)["rows"][row][self.column(grid_path, caption)]
@@ -438,6 +453,28 @@ class App:
         title = cy - fy
         border = (fx + fw) - (cx + cw)
         self.click_at(fx + fw - border - title // 2 - 1, fy + title // 2)
+
+    def maximize_box(self, name):
+        """Clicks the window manager's maximize box of a window, the one left of the close box
+        (the theme puts one button per title-bar height less four pixels of padding)."""
+        w = self.activate(name)
+        fx, fy, fw, fh = self.display.frame(w["winid"])
+        cx, cy, cw, ch = w["client"]
+        title = cy - fy
+        border = (fx + fw) - (cx + cw)
+        self.click_at(fx + fw - border - title // 2 - 1 - (title - 4), fy + title // 2)
+
+    def drag(self, start, end):
+        """Presses the left button at one point of the screen, moves to another by way of a point
+        close to the first (the window manager begins a drag only on a motion after the press)
+        and lets go."""
+        x, y = start
+        if self.display.pointer() != (x, y):  # --sync would wait in vain
+            self.display.xdotool("mousemove", "--sync", x, y)
+        self.display.xdotool("mousedown", 1)
+        for point in ((x + (end[0] > x) * 2 - 1, y + (end[1] > y) * 2 - 1), end):
+            self.display.xdotool("mousemove", "--sync", *point)
+        self.display.xdotool("mouseup", 1)
 
     def alt_f4(self, name):
         """Presses Alt+F4 in a window. Now and then openbox lets the first Alt+F4 after a window

@@ -54,6 +54,7 @@ QString pathOf(const QWidget* w) {
     QStringList parts;
     for (const QWidget* p = w; p; p = p->parentWidget()) {
         if (!p->objectName().isEmpty()) parts.prepend(p->objectName());
+        else if (p == w) parts.prepend(QLatin1Char('(') + QLatin1String(p->metaObject()->className()) + QLatin1Char(')'));
         if (p->isWindow()) break;
     }
     return parts.join(QLatin1Char('/'));
@@ -291,6 +292,11 @@ protected:
             s_lastKey = QKeySequence(k->keyCombination()).toString();
             ++s_keys;
             qInfo("probe: key %s to %s", qPrintable(s_lastKey), qPrintable(pathOf(static_cast<QWidget*>(watched))));
+        }
+        if ((t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) && event->spontaneous() &&
+            watched->isWidgetType()) {
+            qInfo("probe: %s to %s", t == QEvent::MouseButtonPress ? "press" : "double click",
+                  qPrintable(pathOf(static_cast<QWidget*>(watched))));
         }
         if (t == QEvent::Close || t == QEvent::Show || t == QEvent::Hide || t == QEvent::WindowActivate) {
             auto* w = qobject_cast<QWidget*>(watched);
