@@ -11,7 +11,7 @@
 //   {"cmd":"header","path":...,"col":C}        a header section's global rectangle
 //   {"cmd":"focus"}                            the widget that has the keyboard focus
 //   {"cmd":"keys"}                             how many keys the program received, and the last
-//   {"cmd":"dialogs"}                          visible message boxes, menus and drop-down lists
+//   {"cmd":"dialogs"}                          visible message boxes, menus, drop-down lists, tooltips
 //   {"cmd":"shot","file":"/tmp/x.png"}         a picture of the whole screen
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -189,7 +189,7 @@ QJsonObject headerJson(QTableView* v, int col) {
 }
 
 QJsonObject dialogsJson() {
-    QJsonArray boxes, menus, lists;
+    QJsonArray boxes, menus, lists, tips;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible()) continue;
         if (auto* box = qobject_cast<QMessageBox*>(w)) {
@@ -208,6 +208,11 @@ QJsonObject dialogsJson() {
                                            {QStringLiteral("enabled"), a->isEnabled()},
                                            {QStringLiteral("rect"), rectJson(globalRect(menu, menu->actionGeometry(a)))}});
             menus.append(QJsonObject{{QStringLiteral("actions"), actions}});
+        } else if (w->inherits("QTipLabel")) {
+            auto* label = static_cast<QLabel*>(w);
+            tips.append(QJsonObject{{QStringLiteral("text"), label->text()},
+                                    {QStringLiteral("rect"), rectJson(w->frameGeometry())},
+                                    {QStringLiteral("lineHeight"), label->fontMetrics().lineSpacing()}});
         } else if (w->windowType() == Qt::Popup) {
             // A drop-down list (a combo box's popup): its items and where they are.
             auto* view = w->findChild<QAbstractItemView*>();
@@ -225,7 +230,7 @@ QJsonObject dialogsJson() {
             lists.append(QJsonObject{{QStringLiteral("items"), items}});
         }
     }
-    return {{QStringLiteral("boxes"), boxes}, {QStringLiteral("menus"), menus}, {QStringLiteral("lists"), lists}};
+    return {{QStringLiteral("boxes"), boxes}, {QStringLiteral("menus"), menus}, {QStringLiteral("lists"), lists}, {QStringLiteral("tips"), tips}};
 }
 
 // The keys the program received from the window system (a key the window manager takes, such as
