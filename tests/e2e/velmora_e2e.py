@@ -9,9 +9,11 @@ answers over a local socket. Nothing is ever set by calling a widget; every wait
 Environment (ctest sets it): VELMORA_BUILD (the build tree), VELMORA_EDITION (1.0, 0.9, 0.8, 0.7),
 VELMORA_E2E_OUT (where screenshots of failed cases go).
 """
+import ctypes
 import json
 import os
 import shutil
+import signal
 import socket
 import sqlite3
 import subprocess
@@ -59,6 +61,12 @@ current_test = "e2e"  # names the screenshots of failures
 _shots = 0
 
 
+def _end_with_the_test():
+    """Runs in each child before exec: the child gets SIGTERM when the test process dies (a ctest
+    timeout kills only the test), so no X server or program is left behind."""
+    ctypes.CDLL(None).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
 def center(rect):
     x, y, w, h = rect
     return x + w // 2, y + h // 2
@@ -74,7 +82,8 @@ class Display:
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
              "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=_end_with_the_test)
         os.close(write_end)
         number = b""
         with os.fdopen(read_end, "rb") as pipe:
@@ -99,7 +108,8 @@ class Display:
         ready = os.path.join(self.config_home, "ready")
         self.wm = subprocess.Popen(["openbox", "--startup", "touch " + ready],
                                    env=dict(self.env, XDG_CONFIG_HOME=self.config_home),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   preexec_fn=_end_with_the_test)
         wait_for(lambda: os.path.exists(ready), "openbox to manage the screen")
 
     def geometry(self, window_id):
@@ -188,7 +198,8 @@ class App:
         self.stderr_path = os.path.join(workdir, ".stderr-%d" % id(self))
         self._stderr = open(self.stderr_path, "wb")
         self.process = subprocess.Popen([program_path(self.edition)], cwd=workdir, env=env,
-                                        stdout=subprocess.DEVNULL, stderr=self._stderr)
+                                        stdout=subprocess.DEVNULL, stderr=self._stderr,
+                                        preexec_fn=_end_with_the_test)
         self._sock = None
         self._buffer = b""
         wait_for(self._connect, "the program's probe socket")
