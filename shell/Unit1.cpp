@@ -4,6 +4,7 @@
 
 #include "calculator/Unit4.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DBGrid.h"
 #include "platform/ui/WindowGeometry.h"
 #include "references/Unit2.h"
 #include "references/Unit3.h"
@@ -33,6 +34,9 @@ void TForm1::showEvent(QShowEvent* e) {
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
+    // What was typed in the work windows is stored before the tables close; a value that cannot
+    // be stored is said, but never keeps the program from ending.
+    runHandler([] { platform::ui::postPendingGridEdits(); });
     runHandler([this] { FormClose(); });
     e->accept();
     // Closing the main window ends the program, whatever else is open. exit(), not quit(): quit()

@@ -45,6 +45,20 @@ class Edits(Case):
                         self.assertEqual(len([r for r in after if r not in before]), int(what in (
                             "fertilizer name", "element name")))
 
+    def test_typed_values_are_written_when_the_main_window_closes(self):
+        # The program ends with the main window; what the work windows hold typed is stored first.
+        for confirm in ("Return", None):
+            with self.subTest(confirm=confirm or "editor open"):
+                self.restart_fresh()
+                app = self.start()
+                self.open(app, "Form4", "Form1/RzButton2")
+                grid = "Form4/dxDBGrid2"
+                app.edit_cell(grid, app.row_of(grid, "Название удобрения", "Сульфат калия (K2SO4)"),
+                              "Кол-во г/л.", "0,0215", confirm=confirm)
+                app.close_box("Form1")
+                self.assertEqual(app.exit_code(), 0)
+                self.assertEqual(self.db_value("SELECT kol FROM t_rachet WHERE id_udobra = 14"), 0.0215)
+
     def test_rename_in_the_sorted_list_lands_on_its_own_fertilizer(self):
         app = self.start()
         self.open(app, "Form2", "Form1/RzButton1")
