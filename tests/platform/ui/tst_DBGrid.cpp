@@ -117,6 +117,8 @@ class TestDBGrid : public QObject {
     void editingPostsWhenTheRowIsLeft();
     void badEditIsReportedAndNothingStored_data();
     void badEditIsReportedAndNothingStored();
+    void pendingEditIsPostedToItsOwnRow_data();
+    void pendingEditIsPostedToItsOwnRow();
     void spinEditorTakesTheNumberAsTyped_data();
     void spinEditorTakesTheNumberAsTyped();
     void checkBoxTogglesTheFlag_data();
@@ -316,6 +318,48 @@ void TestDBGrid::editingPostsWhenTheRowIsLeft() {
     clickCell(*grid, 1, column);
     QCOMPARE(ds.recNo(), 1);
     QCOMPARE(db.dir.scalar(query), after);
+    QVERIFY(answers.asked.isEmpty());
+}
+
+// What a window's close does before the tables are read again: an open editor, or a confirmed
+// value waiting in its row, is stored in that row. An editor left open while the table is read
+// again in another order writes nowhere.
+void TestDBGrid::pendingEditIsPostedToItsOwnRow_data() {
+    QTest::addColumn<bool>("confirmed");  // Enter pressed: the value waits in the row
+    QTest::addColumn<bool>("reread");     // the table read again, sorted Z-A, before the post
+    QTest::addColumn<QString>("names");   // the names afterwards, by key
+    QTest::newRow("open editor") << false << false << "Нитрат кальция|Сульфат магния|Монофосфат калия";
+    QTest::newRow("confirmed value") << true << false << "Нитрат кальция|Сульфат магния|Монофосфат калия";
+    QTest::newRow("editor outlives a re-reading") << false << true
+                                                  << "Калиевая селитра|Сульфат магния|Монофосфат калия";
+}
+
+void TestDBGrid::pendingEditIsPostedToItsOwnRow() {
+    QFETCH(bool, confirmed);
+    QFETCH(bool, reread);
+    QFETCH(QString, names);
+    Db db;
+    Answers answers;
+    auto grid = fertilizerGrid(db);
+    showActive(*grid);
+    auto* editor = openEditor<QLineEdit>(*grid, 0, QStringLiteral("dxDBGrid2name_udobra"));
+    QVERIFY(editor);
+    editor->selectAll();
+    type(editor, QStringLiteral("Нитрат кальция"));
+    if (confirmed) {
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(db.udobra.modified());
+    }
+    if (reread) {
+        db.udobra.close();
+        db.udobra.open();
+        db.udobra.setSort(QStringLiteral("name_udobra DESC"));  // the grid has not caught up yet
+    }
+    grid->postPendingEdit();
+    QVERIFY(!grid->viewport()->findChild<QLineEdit*>() || !grid->viewport()->findChild<QLineEdit*>()->isVisible());
+    QCOMPARE(db.udobra.state(), Dataset::State::Browse);
+    QCOMPARE(db.dir.dump(QStringLiteral("SELECT name_udobra FROM t_udobra ORDER BY id_udobra")).split(u'\n'),
+             names.split(u'|'));
     QVERIFY(answers.asked.isEmpty());
 }
 
