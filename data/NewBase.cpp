@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
+#include "data/NewFile.h"
 #include "platform/Errors.h"
 
 // Keeps the embedded SQL in the static library even when nothing else references it.
@@ -45,24 +46,31 @@ void openFile(Handle& h, const QString& path, int flags) {
 QString schemaSql() { return readResource(QStringLiteral("schema.sql")); }
 QString starterSql() { return readResource(QStringLiteral("starter.sql")); }
 
+QByteArray baseImage(bool withStarterData) {
+    // Built in memory: the file on the disk is written once, whole.
+    Handle h;
+    openFile(h, QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    QString sql = QStringLiteral("BEGIN;\n") + schemaSql();
+    if (withStarterData) sql += starterSql();
+    exec(h.db, QStringLiteral("the new database"), sql + QStringLiteral("\nCOMMIT;"));
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(h.db, "main", &size, 0);
+    if (!bytes) throw platform::DatabaseError(QStringLiteral("Cannot build the new database: out of memory."));
+    QByteArray image(reinterpret_cast<const char*>(bytes), qsizetype(size));
+    sqlite3_free(bytes);
+    // The file format versions at offsets 18 and 19 are what PRAGMA journal_mode=WAL stores: the
+    // file starts in the journal mode the program keeps it in.
+    image[18] = 2;
+    image[19] = 2;
+    return image;
+}
+
 void createBase(const QString& path, bool withStarterData) {
-    if (QFileInfo::exists(path))
+    // Saves building the image; writeNewFile checks again, atomically, as it gives the name.
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink())
         throw platform::IoError(QStringLiteral("%1 already exists; it is left as it is.").arg(path));
-    {
-        Handle h;
-        openFile(h, path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        QString sql = QStringLiteral("BEGIN;\n") + schemaSql();
-        if (withStarterData) sql += starterSql();
-        sql += QStringLiteral("\nCOMMIT;\nPRAGMA journal_mode=WAL;");
-        try {
-            exec(h.db, path, sql);
-        } catch (...) {
-            sqlite3_close(h.db);
-            h.db = nullptr;
-            QFile::remove(path);
-            throw;
-        }
-    }
+    writeNewFile(path, baseImage(withStarterData));
 }
 
 void runScript(const QString& path, const QString& sql) {

@@ -5,26 +5,69 @@
 #include "data/NewBase.h"
 #include "platform/Errors.h"
 
+namespace {
+
+constexpr auto kUsage =
+    "Usage: velmora-newbase [--empty] [FILE]\n"
+    "Creates FILE (default: base.mdb in the current folder) with Velmora's tables and the starter\n"
+    "reference data. The file appears whole or not at all, and an existing file is never touched.\n"
+    "\n"
+    "  --empty     the tables without data\n"
+    "  -h, --help  this text\n"
+    "\n"
+    "Exit status: 0 created, 1 not created (the reason is printed), 2 wrong arguments.\n";
+
+struct Options {
+    bool help = false;
+    bool empty = false;
+    QString path = QStringLiteral("base.mdb");
+    QString error;  // wrong arguments
+};
+
+Options parse(const QStringList& args) {
+    Options o;
+    bool haveFile = false;
+    bool optionsEnd = false;
+    for (const QString& a : args) {
+        if (!optionsEnd && a == QLatin1String("--")) {
+            optionsEnd = true;
+        } else if (!optionsEnd && (a == QLatin1String("-h") || a == QLatin1String("--help"))) {
+            o.help = true;
+        } else if (!optionsEnd && a == QLatin1String("--empty")) {
+            o.empty = true;
+        } else if (!optionsEnd && a.startsWith(QLatin1Char('-')) && a != QLatin1String("-")) {
+            o.error = QStringLiteral("unknown option '%1'").arg(a);
+        } else if (haveFile) {
+            o.error = QStringLiteral("more than one FILE: '%1'").arg(a);
+        } else {
+            o.path = a;
+            haveFile = true;
+        }
+        if (!o.error.isEmpty()) break;
+    }
+    return o;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
     QTextStream err(stderr);
-    bool empty = args.contains(QStringLiteral("--empty"));
-    QStringList rest = args.mid(1);
-    rest.removeAll(QStringLiteral("--empty"));
-    if (rest.size() > 1 || rest.contains(QStringLiteral("--help"))) {
-        err << "Usage: velmora-newbase [--empty] [FILE]\n"
-               "Creates FILE (default: base.mdb in the current folder) with Velmora's tables and,\n"
-               "unless --empty is given, the starter reference data. An existing file is never touched.\n";
+    const Options o = parse(app.arguments().mid(1));
+    if (!o.error.isEmpty()) {
+        err << "velmora-newbase: " << o.error << "\nTry 'velmora-newbase --help'.\n";
         return 2;
     }
-    const QString path = rest.isEmpty() ? QStringLiteral("base.mdb") : rest.first();
+    if (o.help) {
+        QTextStream(stdout) << kUsage;
+        return 0;
+    }
     try {
-        data::createBase(path, !empty);
+        data::createBase(o.path, !o.empty);
     } catch (const platform::Error& e) {
-        err << e.message() << "\n";
+        err << "velmora-newbase: " << e.message() << "\n";
         return 1;
     }
-    QTextStream(stdout) << "Created " << path << "\n";
+    QTextStream(stdout) << "Created " << o.path << "\n";
     return 0;
 }
