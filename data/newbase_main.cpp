@@ -1,25 +1,29 @@
 // velmora-newbase: makes a working folder's base.mdb with the starter reference data in one step.
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTextStream>
 
+#include "data/AskNewBase.h"
 #include "data/NewBase.h"
 #include "platform/Errors.h"
 
 namespace {
 
 constexpr auto kUsage =
-    "Usage: velmora-newbase [--empty] [FILE]\n"
+    "Usage: velmora-newbase [--empty] [--ask] [FILE]\n"
     "Creates FILE (default: base.mdb in the current folder) with Velmora's tables and the starter\n"
     "reference data. The file appears whole or not at all, and an existing file is never touched.\n"
     "\n"
     "  --empty     the tables without data\n"
+    "  --ask       ask first, in a window (Yes/No); the launcher velmora uses it\n"
     "  -h, --help  this text\n"
     "\n"
-    "Exit status: 0 created, 1 not created (the reason is printed), 2 wrong arguments.\n";
+    "Exit status: 0 created, 1 not created (the reason is printed), 2 wrong arguments,\n"
+    "3 the answer to --ask was No.\n";
 
 struct Options {
     bool help = false;
     bool empty = false;
+    bool ask = false;
     QString path = QStringLiteral("base.mdb");
     QString error;  // wrong arguments
 };
@@ -35,6 +39,8 @@ Options parse(const QStringList& args) {
             o.help = true;
         } else if (!optionsEnd && a == QLatin1String("--empty")) {
             o.empty = true;
+        } else if (!optionsEnd && a == QLatin1String("--ask")) {
+            o.ask = true;
         } else if (!optionsEnd && a.startsWith(QLatin1Char('-')) && a != QLatin1String("-")) {
             o.error = QStringLiteral("unknown option '%1'").arg(a);
         } else if (haveFile) {
@@ -51,9 +57,10 @@ Options parse(const QStringList& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    const Options o = parse(args);
     QTextStream err(stderr);
-    const Options o = parse(app.arguments().mid(1));
     if (!o.error.isEmpty()) {
         err << "velmora-newbase: " << o.error << "\nTry 'velmora-newbase --help'.\n";
         return 2;
@@ -61,6 +68,12 @@ int main(int argc, char** argv) {
     if (o.help) {
         QTextStream(stdout) << kUsage;
         return 0;
+    }
+    if (o.ask) {
+        // Only this mode needs a window system: the build runs the tool without one.
+        QApplication app(argc, argv);
+        const data::AskResult result = data::askAndCreate(o.path, !o.empty);
+        return result == data::AskResult::Created ? 0 : result == data::AskResult::Declined ? 3 : 1;
     }
     try {
         data::createBase(o.path, !o.empty);

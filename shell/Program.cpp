@@ -39,8 +39,11 @@ void requireDatabaseFile(const platform::db::Connection& connection) {
     throw platform::DatabaseError(
         QStringLiteral("The database file %1 was not found in the folder %2.\n\n"
                        "Velmora works with the %1 of the folder it is started in and never creates it "
-                       "itself. To make one there with the starter reference data, run this line in a "
-                       "terminal, then start Velmora again:\n\n"
+                       "itself. Start it from the menu or with the command velmora (velmora --edition 0.9 "
+                       "and so on for the earlier editions): it works in your data folder ~/Velmora and "
+                       "offers to create base.mdb there with the starter reference data.\n\n"
+                       "To work in this folder instead, run this line in a terminal, then start Velmora "
+                       "again:\n\n"
                        "cd %3 && velmora-newbase")
             .arg(file.fileName(), folder, shellWord(folder)));
 }

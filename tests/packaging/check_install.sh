@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cmake --install into a scratch prefix: programs, menu entries and icons land where a desktop
-# looks for them, every entry starts an installed program with an installed icon, and the
-# installed velmora-newbase and starter database give the same complete working folder.
+# looks for them, every entry starts its edition through the installed launcher with an installed
+# icon, the launcher finds the installed velmora-newbase, and the installed velmora-newbase and
+# starter database give the same complete working folder.
 # Usage: check_install.sh CMAKE BUILD_DIR
 set -euo pipefail
 cmake=$1
@@ -13,7 +14,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 "$cmake" --install "$build" --prefix "$tmp/usr" >/dev/null
 usr=$tmp/usr
 
-for p in velmora-1.0 velmora-0.9 velmora-0.8 velmora-0.7 velmora-newbase; do
+for p in velmora velmora-1.0 velmora-0.9 velmora-0.8 velmora-0.7 velmora-newbase; do
   [ -x "$usr/bin/$p" ] || fail "bin/$p is not installed as a program"
 done
 
@@ -29,16 +30,31 @@ done
 entries=("$usr"/share/applications/*.desktop)
 [ ${#entries[@]} -eq 4 ] || fail "expected four menu entries, found ${#entries[@]}"
 grep -qx 'Name=Velmora' "$usr/share/applications/velmora.desktop" || fail "velmora.desktop is not named Velmora"
-grep -qx 'Exec=velmora-1.0' "$usr/share/applications/velmora.desktop" || fail "velmora.desktop does not start 1.0"
 for e in "${entries[@]}"; do
   if command -v desktop-file-validate >/dev/null; then
     out=$(desktop-file-validate "$e" 2>&1) || fail "$e: $out"
   fi
+  # velmora.desktop is 1.0, velmora-0.9.desktop is 0.9 and so on.
+  name=$(basename "$e" .desktop)
+  edition=${name#velmora-}
+  [ "$name" = velmora ] && edition=1.0
   exec_line=$(sed -n 's/^Exec=//p' "$e")
-  [ -x "$usr/bin/${exec_line%% *}" ] || fail "$e starts '$exec_line', which is not installed"
+  if [ "$edition" = 1.0 ]; then want=velmora; else want="velmora --edition $edition"; fi
+  [ "$exec_line" = "$want" ] || fail "$e starts '$exec_line', not '$want'"
   [ "$(sed -n 's/^Icon=//p' "$e")" = velmora ] || fail "$e has another icon"
-  [ "$(sed -n 's/^StartupWMClass=//p' "$e")" = "${exec_line%% *}" ] || fail "$e: StartupWMClass is not its program"
+  [ "$(sed -n 's/^StartupWMClass=//p' "$e")" = "velmora-$edition" ] || fail "$e: StartupWMClass is not its program"
 done
+
+# The installed launcher finds the installed velmora-newbase beside it (not on PATH): asked with
+# the answer No, it makes the data folder, asks, and starts nothing.
+home=$tmp/home
+mkdir "$home"
+status=0
+asked=$(HOME=$home PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen VELMORA_NEWBASE_ANSWER=no \
+  "$usr/bin/velmora" --edition 0.8 2>&1 </dev/null) || status=$?
+[ "$status" = 1 ] || fail "the installed launcher ended with $status: $asked"
+[[ "$asked" == *"нет базы данных base.mdb"* ]] || fail "the installed launcher did not ask: $asked"
+[ -d "$home/Velmora" ] && [ ! -e "$home/Velmora/base.mdb" ] || fail "the installed launcher left the data folder wrong"
 names=$(sed -n 's/^Name=//p' "${entries[@]}" | LC_ALL=C sort | tr '\n' '|')
 [ "$names" = "Velmora|Velmora 0.7 (earlier edition)|Velmora 0.8 (earlier edition)|Velmora 0.9 (earlier edition)|" ] \
   || fail "menu names: $names"

@@ -1,5 +1,6 @@
-// A first start in a folder without base.mdb: the program says what is missing, where, and the one
-// line that makes it; following that line gives a folder the program starts in.
+// A first start in a folder without base.mdb: the program says what is missing, where, points to the
+// launcher and its data folder, and gives the one line that makes the file here; following that line
+// gives a folder the program starts in.
 #include <QProcess>
 #include <QtTest>
 
@@ -64,6 +65,9 @@ void tst_FirstRun::missingBaseTellsTheWay() {
         const QString first = QStringLiteral("The database file base.mdb was not found in the folder ") +
                               QDir::toNativeSeparators(folder) + QStringLiteral(".");
         QVERIFY2(box.text.startsWith(first), qPrintable(box.text));
+        // The way README and the launcher tell it: the command, and the data folder it uses.
+        QVERIFY2(box.text.contains(QStringLiteral(" velmora ")) && box.text.contains(QStringLiteral("~/Velmora")),
+                 qPrintable(box.text));
         line = box.text.section(QLatin1Char('\n'), -1);
         QVERIFY2(line.endsWith(QStringLiteral(" && velmora-newbase")), qPrintable(line));
     }
