@@ -5,6 +5,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VENDOR "Velmora")
 set(CPACK_PACKAGE_CONTACT "Velmora developers <velmora@example.org>")
+# Also in packaging/debian/copyright and changelog.
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "composes hydroponic nutrient solutions from fertilizers")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -18,8 +20,9 @@ their target concentrations, and computes the mg/l of every element that a
 list of fertilizer doses in g/l gives, beside the crop's targets.
 .
 The package holds the programs velmora-1.0 and the earlier editions 0.9, 0.8
-and 0.7, the tool velmora-newbase that makes a working folder's base.mdb with
-the starter reference data, and that starter database.")
+and 0.7, the launcher velmora that starts them in the data folder ~/Velmora
+and offers to create its base.mdb, the tool velmora-newbase that makes a
+folder's base.mdb with the starter reference data, and that starter database.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 # Yes, No and Cancel in the user's language.

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core openbox xdotool x11-utils x11-xkb-utils
   python3-xlrd libreoffice-calc-nogui
-  dpkg-dev librsvg2-bin desktop-file-utils
+  dpkg-dev librsvg2-bin desktop-file-utils lintian
   clang libclang-rt-14-dev
 )
 
