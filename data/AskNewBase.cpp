@@ -33,10 +33,11 @@ void tell(const QString& text) {
 
 QString creationQuestion(const QString& path, bool withStarterData) {
     const QFileInfo file(path);
-    return QStringLiteral("В папке %1 нет базы данных %2.\n\n").arg(QDir::toNativeSeparators(file.absolutePath()),
-                                                                     file.fileName()) +
-           (withStarterData ? QStringLiteral("Создать её со стартовыми справочниками (элементы, удобрения, культуры)?")
-                            : QStringLiteral("Создать её с пустыми таблицами?"));
+    return QStringLiteral("В папке %1 нет базы данных %2.\n\n")
+               .arg(QDir::toNativeSeparators(file.absolutePath()), file.fileName()) +
+           (withStarterData
+                ? QStringLiteral("Создать её со стартовыми справочниками (элементы, удобрения, культуры)?")
+                : QStringLiteral("Создать её с пустыми таблицами?"));
 }
 
 AskResult askAndCreate(const QString& path, bool withStarterData) {
@@ -44,13 +45,15 @@ AskResult askAndCreate(const QString& path, bool withStarterData) {
     const bool scripted = qEnvironmentVariableIsSet("VELMORA_NEWBASE_ANSWER");
     const auto failed = [&](const QString& message) {
         err << "velmora-newbase: " << message << "\n" << Qt::flush;
-        if (!scripted) tell(QStringLiteral("Не удалось создать %1.\n\n%2").arg(QFileInfo(path).fileName(), message));
+        if (!scripted)
+            tell(QStringLiteral("Не удалось создать %1.\n\n%2").arg(QFileInfo(path).fileName(), message));
         return AskResult::Failed;
     };
     // A file that is there is no question.
     const QFileInfo file(path);
     if (file.exists() || file.isSymLink())
-        return failed(QStringLiteral("%1 already exists; it is left as it is.").arg(QDir::toNativeSeparators(path)));
+        return failed(
+            QStringLiteral("%1 already exists; it is left as it is.").arg(QDir::toNativeSeparators(path)));
 
     const QString question = creationQuestion(path, withStarterData);
     bool yes = false;

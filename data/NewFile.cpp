@@ -1,5 +1,8 @@
 #include "data/NewFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,9 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/Errors.h"
 
@@ -79,7 +79,8 @@ void placeNamed(int dir, const QByteArray& name, QByteArrayView bytes, const QSt
     for (int attempt = 0; f.fd < 0; ++attempt) {
         temp = '.' + name + ".new-" + QByteArray::number(QRandomGenerator::system()->generate(), 36);
         f.fd = ::openat(dir, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (f.fd < 0 && (errno != EEXIST || attempt == 100)) fail(QStringLiteral("Cannot create"), path, errno);
+        if (f.fd < 0 && (errno != EEXIST || attempt == 100))
+            fail(QStringLiteral("Cannot create"), path, errno);
     }
     struct Cleanup {
         int dir;
@@ -109,7 +110,8 @@ void writeNewFile(const QString& path, QByteArrayView bytes, TempFile how) {
     Fd dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.fd < 0) fail(QStringLiteral("Cannot open the folder"), folder, errno);
     const QByteArray name = QFile::encodeName(info.fileName());
-    if (how == TempFile::Named || !placeUnnamed(dir.fd, name, bytes, path)) placeNamed(dir.fd, name, bytes, path);
+    if (how == TempFile::Named || !placeUnnamed(dir.fd, name, bytes, path))
+        placeNamed(dir.fd, name, bytes, path);
     // The new name itself on the disk. Some file systems cannot sync a folder; the file is there anyway.
     ::fsync(dir.fd);
 }

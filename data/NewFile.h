@@ -13,8 +13,8 @@ enum class TempFile { Unnamed, Named };
 
 // Writes `bytes` to a temporary file in the folder of `path`, flushes it to the disk, then gives it
 // the name `path` with a link that fails when the name exists (a file, also one that appeared
-// meanwhile, or a dangling link), and removes the temporary file. Unnamed falls back to Named where the file system cannot do it.
-// Throws platform::IoError.
+// meanwhile, or a dangling link), and removes the temporary file. Unnamed falls back to Named
+// where the file system cannot do it. Throws platform::IoError.
 void writeNewFile(const QString& path, QByteArrayView bytes, TempFile how = TempFile::Unnamed);
 
 }  // namespace data
