@@ -202,6 +202,7 @@ class App:
                                         preexec_fn=_end_with_the_test)
         self._sock = None
         self._buffer = b""
+        self._settled = {}  # window name -> (geometry, since when)
         wait_for(self._connect, "the program's probe socket")
 
     # --- probe -----------------------------------------------------------------------------------
@@ -284,19 +285,27 @@ class App:
             windows = self.windows()
             seen["windows"] = {n: (w["active"], w["frame"], w["client"]) for n, w in windows.items()}
             w = windows.get(name)
+            if not w:
+                self._settled.pop(name, None)  # shown anew: it settles anew
             if not (w and w["active"]):
                 return None
-            # Placed: the X server has the window where the program thinks it is, it has not moved
-            # since the last look (a window may move itself right after it is shown), and the
-            # window manager agrees that it is the active window.
-            placed = (self.display.geometry(w["winid"]) == w["client"] and seen.get("last") == w["client"]
-                      and self.display.active_window() == int(w["winid"]))
-            seen["last"] = w["client"]
-            return w if placed else None
+            # Placed: the X server has the window where the program thinks it is, the window
+            # manager agrees that it is the active window, and it has kept its place and size for a
+            # moment (a window may still be resized right after it is shown; a loaded machine
+            # makes that later).
+            if self.display.geometry(w["winid"]) != w["client"] or self.display.active_window() != int(w["winid"]):
+                self._settled.pop(name, None)
+                return None
+            since = self._settled.get(name)
+            if not since or since[0] != w["client"]:
+                self._settled[name] = (w["client"], time.monotonic())
+                return None
+            return w if time.monotonic() - since[1] >= self.SETTLE else None
         return self.wait(shown, lambda: "window %s to be shown and active (windows: active, frame, client: %r)"
                          % (name, seen), timeout)
 
     def wait_window_gone(self, name, timeout=TIMEOUT):
+        self._settled.pop(name, None)  # when it is shown again, it settles anew
         self.wait(lambda: name not in self.windows(),
                   lambda: "window %s to close (active per the window manager: %s, focus: %s, windows: %r)" % (
                       name, self.display.active_window(), self.focus().get("path"),
@@ -325,23 +334,31 @@ class App:
 
     # --- input -----------------------------------------------------------------------------------
 
+    # How long a window must keep its place and size before it counts as placed.
+    SETTLE = 0.15
+
     # Two presses at one spot closer together than this are one double click to the program
     # (Qt's default interval is 400 ms), as they would be for a person.
     DOUBLE_CLICK_GAP = 0.6
 
-    def click_at(self, x, y, button=1, repeat=1):
-        # A single click where the last one was waits out the double-click interval, so that it
-        # is not taken as the second half of a double click (a double click in the working
-        # solution removes the line).
+    def click_at(self, x, y, button=1, repeat=1, in_program=True):
+        """Clicks a point of the screen. A click into the program's own windows (in_program) returns
+        once the program has received the press, whatever the load on the machine."""
+        # A single click where the last one was waits out the double-click interval, counted from
+        # when the program received the last one, so that it is not taken as the second half of a
+        # double click (a double click in the working solution removes the line).
         last = getattr(self, "_last_click", None)
         if last and last[0] == (x, y, button):
             wait_for(lambda: time.monotonic() - last[1] > self.DOUBLE_CLICK_GAP, "the double-click interval")
-        self._last_click = ((x, y, button), time.monotonic())
+        presses = self.query("keys")["presses"] if in_program else 0
         # --sync waits for the pointer to arrive, and would wait in vain when it is there already.
         if self.display.pointer() != (x, y):
             self.display.xdotool("mousemove", "--sync", x, y)
         args = ["click"] + (["--repeat", repeat, "--delay", 60] if repeat > 1 else []) + [button]
         self.display.xdotool(*args)
+        if in_program:
+            wait_for(lambda: self.query("keys")["presses"] >= presses + repeat, "the program to receive the click")
+        self._last_click = ((x, y, button), time.monotonic())
 
     def click(self, path, button=1, repeat=1):
         """Clicks the middle of a widget once it is visible, enabled, and in the active window (the
@@ -463,7 +480,7 @@ class App:
         cx, cy, cw, ch = w["client"]
         title = cy - fy
         border = (fx + fw) - (cx + cw)
-        self.click_at(fx + fw - border - title // 2 - 1, fy + title // 2)
+        self.click_at(fx + fw - border - title // 2 - 1, fy + title // 2, in_program=False)
 
     def maximize_box(self, name):
         """Clicks the window manager's maximize box of a window, the one left of the close box
@@ -473,7 +490,7 @@ class App:
         cx, cy, cw, ch = w["client"]
         title = cy - fy
         border = (fx + fw) - (cx + cw)
-        self.click_at(fx + fw - border - title // 2 - 1 - (title - 4), fy + title // 2)
+        self.click_at(fx + fw - border - title // 2 - 1 - (title - 4), fy + title // 2, in_program=False)
 
     def drag(self, start, end):
         """Presses the left button at one point of the screen, moves to another by way of a point

@@ -10,7 +10,7 @@
 //   {"cmd":"cell","path":...,"row":R,"col":C}  a cell's global rectangle and text
 //   {"cmd":"header","path":...,"col":C}        a header section's global rectangle
 //   {"cmd":"focus"}                            the widget that has the keyboard focus
-//   {"cmd":"keys"}                             how many keys the program received, and the last
+//   {"cmd":"keys"}                             how many keys and mouse presses the program received
 //   {"cmd":"dialogs"}                          visible message boxes, menus, drop-down lists, tooltips
 //   {"cmd":"shot","file":"/tmp/x.png"}         a picture of the whole screen
 #include <QAbstractButton>
@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QKeySequence>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -237,6 +238,8 @@ QJsonObject dialogsJson() {
 // Alt+F4, never arrives here).
 int s_keys = 0;
 QString s_lastKey;
+// Mouse presses the program's windows received (the window manager's frame takes the others).
+int s_presses = 0;
 
 QJsonObject answer(const QJsonObject& req) {
     const QString cmd = req.value(QStringLiteral("cmd")).toString();
@@ -255,7 +258,8 @@ QJsonObject answer(const QJsonObject& req) {
         return f ? widgetJson(f) : notFound(QString());
     }
     if (cmd == QLatin1String("dialogs")) return dialogsJson();
-    if (cmd == QLatin1String("keys")) return {{QStringLiteral("count"), s_keys}, {QStringLiteral("last"), s_lastKey}};
+    if (cmd == QLatin1String("keys"))
+        return {{QStringLiteral("count"), s_keys}, {QStringLiteral("last"), s_lastKey}, {QStringLiteral("presses"), s_presses}};
     if (cmd == QLatin1String("shot")) {
         QScreen* screen = QGuiApplication::primaryScreen();
         const bool ok = screen && screen->grabWindow(0).save(req.value(QStringLiteral("file")).toString());
@@ -291,6 +295,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type t = event->type();
+        if (t == QEvent::MouseButtonPress && event->spontaneous() && watched->isWindowType()) ++s_presses;
         if (t == QEvent::KeyPress && event->spontaneous() && watched->isWidgetType() &&
             static_cast<QWidget*>(watched) == QApplication::focusWidget()) {
             const auto* k = static_cast<QKeyEvent*>(event);
@@ -302,6 +307,11 @@ protected:
             watched->isWidgetType()) {
             qInfo("probe: %s to %s", t == QEvent::MouseButtonPress ? "press" : "double click",
                   qPrintable(pathOf(static_cast<QWidget*>(watched))));
+        }
+        if (t == QEvent::Resize && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() &&
+            static_cast<QWidget*>(watched)->isVisible()) {
+            const QSize size = static_cast<QResizeEvent*>(event)->size();
+            qInfo("probe: %s resized to %dx%d", qPrintable(watched->objectName()), size.width(), size.height());
         }
         if (t == QEvent::Close || t == QEvent::Show || t == QEvent::Hide || t == QEvent::WindowActivate) {
             auto* w = qobject_cast<QWidget*>(watched);
