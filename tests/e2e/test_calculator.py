@@ -1,6 +1,5 @@
 """A grower's road through the calculator: search, pick fertilizers, type doses, calculate, save
 the solution under a name, find it again after a restart, export both files."""
-import os
 import unittest
 
 from velmora_e2e import Case, setUpModule, tearDownModule  # noqa: F401  (the module's X server)

@@ -30,7 +30,7 @@ class Edits(Case):
             for how in ("close box", "Alt+F4"):
                 for what, window, button, grid, column, (key_col, key), text, query, stored in EDITS:
                     with self.subTest(what, confirm=confirm or "editor open", how=how):
-                        self.restart_fresh()
+                        self.fresh_folder()
                         app = self.start()
                         self.open(app, window, button)
                         path = window + "/" + grid
@@ -49,7 +49,7 @@ class Edits(Case):
         # The program ends with the main window; what the work windows hold typed is stored first.
         for confirm in ("Return", None):
             with self.subTest(confirm=confirm or "editor open"):
-                self.restart_fresh()
+                self.fresh_folder()
                 app = self.start()
                 self.open(app, "Form4", "Form1/RzButton2")
                 grid = "Form4/dxDBGrid2"
@@ -101,15 +101,6 @@ class Edits(Case):
         app.wait_no_box()
         self.assertIn("Form4", app.windows())
         self.assertEqual(self.db_value("SELECT kol FROM t_rachet WHERE id_udobra = 14"), 0.155)
-
-    def restart_fresh(self):
-        for app in self.apps:
-            app.close()
-        self.apps.clear()
-        import os
-        for name in os.listdir(self.dir):
-            os.remove(os.path.join(self.dir, name))
-        self.make_base()
 
 
 if __name__ == "__main__":

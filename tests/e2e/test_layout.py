@@ -3,7 +3,6 @@ outer sizes, frame included, and closing them stores what is on screen, so open 
 nothing; a maximized calculator stays maximized whatever applies the layout again. Editions
 without the layout file never write one."""
 import os
-import shutil
 import time
 import unittest
 
@@ -27,13 +26,7 @@ class Layout(Case):
     def fresh_start(self, layout_lines=None):
         """Ends the running program and starts a new one in an emptied working folder, with a
         size.ini of the given lines when there are any."""
-        for app in self.apps:
-            app.close()
-        self.apps.clear()
-        for name in os.listdir(self.dir):
-            path = os.path.join(self.dir, name)
-            shutil.rmtree(path) if os.path.isdir(path) else os.remove(path)
-        self.make_base()
+        self.fresh_folder()
         if layout_lines is not None:
             with open(self.layout_path(), "wb") as f:
                 f.write(b"".join(line + b"\r\n" for line in layout_lines))

@@ -70,7 +70,7 @@ class Numbers(Case):
     def test_every_number_cell_takes_the_value_as_typed(self):
         for what, reach, grid, row_key, column, text, leave_to, query, stored in CELLS:
             with self.subTest(what):
-                self.fresh_start()
+                self.fresh_folder()
                 app = self.start()
                 if reach is None:
                     row_key = self.add_manganese_sulphate(app)
@@ -125,15 +125,6 @@ class Numbers(Case):
         app.key("Tab")
         app.wait(lambda: app.cell_text(lines, row, "Кол-во, г/100 л.") == "42,7", "100 litres after leaving")
         app.wait_text("Form4/RxSpinEdit1", "100")
-
-    def fresh_start(self):
-        import os
-        for app in self.apps:
-            app.close()
-        self.apps.clear()
-        for name in os.listdir(self.dir):
-            os.remove(os.path.join(self.dir, name))
-        self.make_base()
 
 
 if __name__ == "__main__":

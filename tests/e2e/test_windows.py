@@ -99,27 +99,13 @@ class Windows(Case):
                  "base.mdb moved away": database_moved_away}
         for what, spoil in cases.items():
             with self.subTest(what):
-                self.tearDown_app()
+                self.fresh_folder()
                 app = self.start()
                 open_all_work_windows(app)
                 spoil()
                 before = self.layout_state()
                 self.assertEqual(close_main_answering_boxes(app), 0)
                 self.assertEqual(self.layout_state(), before)
-
-    def tearDown_app(self):
-        """Ends the running programs and gives the next case a fresh working folder."""
-        for app in self.apps:
-            app.close()
-        self.apps.clear()
-        for name in os.listdir(self.dir):
-            path = os.path.join(self.dir, name)
-            if os.path.isdir(path):
-                shutil.rmtree(path)
-            else:
-                os.chmod(path, stat.S_IRUSR | stat.S_IWUSR)
-                os.remove(path)
-        self.make_base()
 
 
 if __name__ == "__main__":

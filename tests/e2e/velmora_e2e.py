@@ -564,6 +564,21 @@ class Case(unittest.TestCase):
     def make_base(self):
         new_base(self.base)
 
+    def fresh_folder(self):
+        """Ends the running programs and empties the working folder, leaving a new base.mdb: the
+        next case of a table starts as if it were a test of its own."""
+        for app in self.apps:
+            app.close()
+        self.apps.clear()
+        for name in os.listdir(self.dir):
+            path = os.path.join(self.dir, name)
+            if os.path.isdir(path):
+                shutil.rmtree(path)
+            else:
+                os.chmod(path, 0o600)  # a case may have made it read-only
+                os.remove(path)
+        self.make_base()
+
     def start(self, edition=None):
         app = App(_display, self.dir, edition or self.edition)
         self.apps.append(app)
