@@ -313,7 +313,7 @@ class App:
 
     def wait_text(self, path, text, timeout=TIMEOUT):
         return self.wait(lambda: self.widget(path).get("text") == text,
-                         "%s to show %r (shows %r)" % (path, text, self.widget(path).get("text")), timeout)
+                         lambda: "%s to show %r (shows %r)" % (path, text, self.widget(path).get("text")), timeout)
 
     def wait_box(self, timeout=TIMEOUT):
         """Waits for a message box and returns it (title, text, buttons)."""
@@ -427,7 +427,7 @@ class App:
         self.key("ctrl+a")
         self.type(text)
         self.wait(lambda: self.grid(grid_path).get("editorText", "").replace(" ", "") == text.replace(" ", ""),
-                  "the editor to show %r (shows %r)" % (text, self.grid(grid_path).get("editorText")))
+                  lambda: "the editor to show %r (shows %r)" % (text, self.grid(grid_path).get("editorText")))
         if confirm:
             self.key(confirm)
 
