@@ -3,7 +3,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE   := cmake
 
-.PHONY: all deps build run test shots bench test-asan clean package fuzz
+.PHONY: all deps build run test shots bench test-asan clean package fuzz translations
 
 all: build
 
@@ -24,6 +24,11 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Brings translations/velmora_ru.ts up to date with the messages in the sources (then translate
+# the new entries, e.g. with Qt Linguist; the test translations_complete finds any left out).
+translations: deps $(BUILD)/build.ninja
+	$(CMAKE) --build $(BUILD) --target velmora_update_translations
 
 # PNG pictures of every window of every edition, in shots/.
 shots: build

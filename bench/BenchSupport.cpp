@@ -29,8 +29,8 @@ Sqlite::Sqlite(const QString& path) {
     }
     sqlite3_busy_timeout(m_db, 5000);
     // The program's own settings, so that writes cost the same on both sides.
-    sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(m_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
 }
 
 Sqlite::~Sqlite() { sqlite3_close(m_db); }

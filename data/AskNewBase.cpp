@@ -1,6 +1,7 @@
 #include "data/AskNewBase.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -52,8 +53,8 @@ AskResult askAndCreate(const QString& path, bool withStarterData) {
     // A file that is there is no question.
     const QFileInfo file(path);
     if (file.exists() || file.isSymLink())
-        return failed(
-            QStringLiteral("%1 already exists; it is left as it is.").arg(QDir::toNativeSeparators(path)));
+        return failed(QCoreApplication::translate("data::NewFile", "%1 already exists; it is left as it is.")
+                          .arg(QDir::toNativeSeparators(path)));
 
     const QString question = creationQuestion(path, withStarterData);
     bool yes = false;

@@ -1,5 +1,6 @@
 #include "data/NewBase.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -17,7 +18,8 @@ QString readResource(const QString& name) {
     ensureResources();
     QFile f(QStringLiteral(":/velmora/") + name);
     if (!f.open(QIODevice::ReadOnly))
-        throw platform::IoError(QStringLiteral("Cannot read the built-in script %1.").arg(name));
+        throw platform::IoError(
+            QCoreApplication::translate("data::NewBase", "Cannot read the built-in script %1.").arg(name));
     return QString::fromUtf8(f.readAll());
 }
 
@@ -26,7 +28,8 @@ void exec(sqlite3* db, const QString& path, const QString& sql) {
     if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(db));
         sqlite3_free(err);
-        throw platform::DatabaseError(QStringLiteral("%1: %2").arg(path, msg));
+        throw platform::DatabaseError(
+            QCoreApplication::translate("data::NewBase", "Cannot build %1: %2.").arg(path, msg));
     }
 }
 
@@ -37,8 +40,8 @@ struct Handle {
 
 void openFile(Handle& h, const QString& path, int flags) {
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h.db, flags, nullptr) != SQLITE_OK)
-        throw platform::DatabaseError(
-            QStringLiteral("Cannot open %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(h.db))));
+        throw platform::DatabaseError(QCoreApplication::translate("data::NewBase", "Cannot open %1: %2.")
+                                          .arg(path, QString::fromUtf8(sqlite3_errmsg(h.db))));
 }
 
 }  // namespace
@@ -52,16 +55,15 @@ QByteArray baseImage(bool withStarterData) {
     openFile(h, QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     QString sql = QStringLiteral("BEGIN;\n") + schemaSql();
     if (withStarterData) sql += starterSql();
-    exec(h.db, QStringLiteral("the new database"), sql + QStringLiteral("\nCOMMIT;"));
+    exec(h.db, QCoreApplication::translate("data::NewBase", "the new database"),
+         sql + QStringLiteral("\nCOMMIT;"));
     sqlite3_int64 size = 0;
     unsigned char* bytes = sqlite3_serialize(h.db, "main", &size, 0);
-    if (!bytes) throw platform::DatabaseError(QStringLiteral("Cannot build the new database: out of memory."));
+    if (!bytes)
+        throw platform::DatabaseError(
+            QCoreApplication::translate("data::NewBase", "Cannot build the new database: out of memory."));
     QByteArray image(reinterpret_cast<const char*>(bytes), qsizetype(size));
     sqlite3_free(bytes);
-    // The file format versions at offsets 18 and 19 are what PRAGMA journal_mode=WAL stores: the
-    // file starts in the journal mode the program keeps it in.
-    image[18] = 2;
-    image[19] = 2;
     return image;
 }
 
@@ -69,7 +71,9 @@ void createBase(const QString& path, bool withStarterData) {
     // Saves building the image; writeNewFile checks again, atomically, as it gives the name.
     const QFileInfo info(path);
     if (info.exists() || info.isSymLink())
-        throw platform::IoError(QStringLiteral("%1 already exists; it is left as it is.").arg(path));
+        throw platform::IoError(
+            QCoreApplication::translate("data::NewFile", "%1 already exists; it is left as it is.")
+                .arg(path));
     writeNewFile(path, baseImage(withStarterData));
 }
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <cstring>
 
 #include "platform/Errors.h"
+#include "platform/text/SystemError.h"
 
 namespace data {
 namespace {
@@ -28,14 +30,14 @@ struct Fd {
 };
 
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
-QString reason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
-
 [[noreturn]] void fail(const QString& what, const QString& path, int err) {
-    throw platform::IoError(QStringLiteral("%1 %2: %3.").arg(what, native(path), reason(err)));
+    throw platform::IoError(what.arg(native(path), platform::text::systemErrorText(err)));
 }
 
 [[noreturn]] void exists(const QString& path) {
-    throw platform::IoError(QStringLiteral("%1 already exists; it is left as it is.").arg(native(path)));
+    throw platform::IoError(
+        QCoreApplication::translate("data::NewFile", "%1 already exists; it is left as it is.")
+            .arg(native(path)));
 }
 
 // Contents and size on the disk before the name appears: a name never points at a partial file,
@@ -47,12 +49,13 @@ void writeAndSync(int fd, QByteArrayView bytes, const QString& path) {
         const ssize_t n = ::write(fd, p, size_t(left));
         if (n < 0) {
             if (errno == EINTR) continue;
-            fail(QStringLiteral("Cannot write"), path, errno);
+            fail(QCoreApplication::translate("data::NewFile", "Cannot write %1: %2."), path, errno);
         }
         p += n;
         left -= n;
     }
-    if (::fsync(fd) != 0) fail(QStringLiteral("Cannot write"), path, errno);
+    if (::fsync(fd) != 0)
+        fail(QCoreApplication::translate("data::NewFile", "Cannot write %1: %2."), path, errno);
 }
 
 // Returns false where the file system or the system has no unnamed files.
@@ -60,7 +63,7 @@ bool placeUnnamed(int dir, const QByteArray& name, QByteArrayView bytes, const Q
     Fd f(::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644));
     if (f.fd < 0) {
         if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
-        fail(QStringLiteral("Cannot create"), path, errno);
+        fail(QCoreApplication::translate("data::NewFile", "Cannot create %1: %2."), path, errno);
     }
     writeAndSync(f.fd, bytes, path);
     // linkat(AT_EMPTY_PATH) would need a privilege; the /proc name of the descriptor does not.
@@ -69,7 +72,7 @@ bool placeUnnamed(int dir, const QByteArray& name, QByteArrayView bytes, const Q
     const int err = errno;
     if (err == EEXIST) exists(path);
     if (::access("/proc/self/fd", F_OK) != 0 || err == EPERM || err == EOPNOTSUPP) return false;
-    fail(QStringLiteral("Cannot create"), path, err);
+    fail(QCoreApplication::translate("data::NewFile", "Cannot create %1: %2."), path, err);
 }
 
 void placeNamed(int dir, const QByteArray& name, QByteArrayView bytes, const QString& path) {
@@ -80,7 +83,7 @@ void placeNamed(int dir, const QByteArray& name, QByteArrayView bytes, const QSt
         temp = '.' + name + ".new-" + QByteArray::number(QRandomGenerator::system()->generate(), 36);
         f.fd = ::openat(dir, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (f.fd < 0 && (errno != EEXIST || attempt == 100))
-            fail(QStringLiteral("Cannot create"), path, errno);
+            fail(QCoreApplication::translate("data::NewFile", "Cannot create %1: %2."), path, errno);
     }
     struct Cleanup {
         int dir;
@@ -97,7 +100,7 @@ void placeNamed(int dir, const QByteArray& name, QByteArrayView bytes, const QSt
         err = errno;
     }
     if (err == EEXIST) exists(path);
-    fail(QStringLiteral("Cannot create"), path, err);
+    fail(QCoreApplication::translate("data::NewFile", "Cannot create %1: %2."), path, err);
 }
 
 }  // namespace
@@ -108,7 +111,8 @@ void writeNewFile(const QString& path, QByteArrayView bytes, TempFile how) {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
     Fd dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.fd < 0) fail(QStringLiteral("Cannot open the folder"), folder, errno);
+    if (dir.fd < 0)
+        fail(QCoreApplication::translate("data::NewFile", "Cannot open the folder %1: %2."), folder, errno);
     const QByteArray name = QFile::encodeName(info.fileName());
     if (how == TempFile::Named || !placeUnnamed(dir.fd, name, bytes, path))
         placeNamed(dir.fd, name, bytes, path);

@@ -1,10 +1,12 @@
 // velmora-newbase: makes a working folder's base.mdb with the starter reference data in one step.
 #include <QApplication>
 #include <QTextStream>
+#include <memory>
 
 #include "data/AskNewBase.h"
 #include "data/NewBase.h"
 #include "platform/Errors.h"
+#include "translations/Catalogue.h"
 
 namespace {
 
@@ -42,9 +44,9 @@ Options parse(const QStringList& args) {
         } else if (!optionsEnd && a == QLatin1String("--ask")) {
             o.ask = true;
         } else if (!optionsEnd && a.startsWith(QLatin1Char('-')) && a != QLatin1String("-")) {
-            o.error = QStringLiteral("unknown option '%1'").arg(a);
+            o.error = QCoreApplication::translate("velmora-newbase", "unknown option '%1'").arg(a);
         } else if (haveFile) {
-            o.error = QStringLiteral("more than one FILE: '%1'").arg(a);
+            o.error = QCoreApplication::translate("velmora-newbase", "more than one FILE: '%1'").arg(a);
         } else {
             o.path = a;
             haveFile = true;
@@ -54,15 +56,29 @@ Options parse(const QStringList& args) {
     return o;
 }
 
+// Only --ask needs a window system: the build runs the tool without one.
+bool wantsWindow(const QStringList& args) {
+    for (const QString& a : args) {
+        if (a == QLatin1String("--")) break;
+        if (a == QLatin1String("--ask")) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    const std::unique_ptr<QCoreApplication> app = wantsWindow(args)
+                                                      ? std::make_unique<QApplication>(argc, argv)
+                                                      : std::make_unique<QCoreApplication>(argc, argv);
+    translations::installCatalogue();
     const Options o = parse(args);
     QTextStream err(stderr);
     if (!o.error.isEmpty()) {
-        err << "velmora-newbase: " << o.error << "\nTry 'velmora-newbase --help'.\n";
+        err << "velmora-newbase: " << o.error << "\n"
+            << QCoreApplication::translate("velmora-newbase", "Try 'velmora-newbase --help'.") << "\n";
         return 2;
     }
     if (o.help) {
@@ -70,8 +86,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.ask) {
-        // Only this mode needs a window system: the build runs the tool without one.
-        QApplication app(argc, argv);
         const data::AskResult result = data::askAndCreate(o.path, !o.empty);
         return result == data::AskResult::Created ? 0 : result == data::AskResult::Declined ? 3 : 1;
     }
@@ -81,6 +95,6 @@ int main(int argc, char** argv) {
         err << "velmora-newbase: " << e.message() << "\n";
         return 1;
     }
-    QTextStream(stdout) << "Created " << o.path << "\n";
+    QTextStream(stdout) << QCoreApplication::translate("velmora-newbase", "Created %1").arg(o.path) << "\n";
     return 0;
 }

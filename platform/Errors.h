@@ -7,26 +7,33 @@
 namespace platform {
 
 class Error : public std::runtime_error {
-public:
+  public:
     explicit Error(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString& message() const { return m_message; }
 
-private:
+  private:
     QString m_message;
 };
 
 class DatabaseError : public Error {
-public:
+  public:
     using Error::Error;
 };
 
+// The row a change was meant for is no longer in the table: another program deleted it since it
+// was read.
+class RowGoneError : public DatabaseError {
+  public:
+    using DatabaseError::DatabaseError;
+};
+
 class IoError : public Error {
-public:
+  public:
     using Error::Error;
 };
 
 class ConversionError : public Error {
-public:
+  public:
     using Error::Error;
 };
 

@@ -1,9 +1,11 @@
 #include "shell/LayoutFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
 #include "platform/Errors.h"
+#include "platform/text/SystemError.h"
 
 namespace shell {
 namespace {
@@ -12,16 +14,20 @@ namespace {
 // huge or binary file costs nothing.
 constexpr qint64 kLineCap = 64;
 
+// `what` holds %1 for the file and %2 for the reason.
 [[noreturn]] void ioFail(const QFile& f, const QString& what) {
-    throw platform::IoError(QStringLiteral("Cannot %1 %2: %3.").arg(what, f.fileName(), f.errorString()));
+    throw platform::IoError(what.arg(f.fileName(), platform::text::systemErrorText(f.errorString())));
 }
+
+QString cannotWrite() { return QCoreApplication::translate("shell::LayoutFile", "Cannot write %1: %2."); }
 
 void writeLines(const QString& path, const QStringList& lines) {
     QFile f(path);
-    if (QFileInfo(path).isDir() || !f.open(QIODevice::WriteOnly | QIODevice::Truncate)) ioFail(f, QStringLiteral("write"));
+    if (QFileInfo(path).isDir() || !f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        ioFail(f, cannotWrite());
     QByteArray data;
     for (const QString& l : lines) data += l.toLatin1() + "\r\n";
-    if (f.write(data) != data.size() || !f.flush()) ioFail(f, QStringLiteral("write"));
+    if (f.write(data) != data.size() || !f.flush()) ioFail(f, cannotWrite());
     f.close();
 }
 
@@ -37,7 +43,8 @@ QString readLine(QFile& f) {
         else
             capped = true;
     }
-    if (f.error() != QFileDevice::NoError) ioFail(f, QStringLiteral("read"));
+    if (f.error() != QFileDevice::NoError)
+        ioFail(f, QCoreApplication::translate("shell::LayoutFile", "Cannot read %1: %2."));
     if (!capped && line.endsWith('\r')) line.chop(1);
     return QString::fromLatin1(line);
 }
@@ -61,7 +68,8 @@ QStringList defaultLayoutLines() {
 QStringList layoutLines(const Layout& l) {
     QStringList out;
     for (bool m : l.maximized) out << (m ? QStringLiteral("1") : QStringLiteral("0"));
-    for (int w = 0; w < 3; ++w) out << QString::number(l.height[size_t(w)]) << QString::number(l.width[size_t(w)]);
+    for (int w = 0; w < 3; ++w)
+        out << QString::number(l.height[size_t(w)]) << QString::number(l.width[size_t(w)]);
     for (int s : l.splitter) out << QString::number(s);
     return out;
 }
@@ -74,7 +82,8 @@ void readAndApplyLayout(const QString& path, LayoutTarget& target) {
     QFile f(path);
     if (QFileInfo(path).isDir() || !f.open(QIODevice::ReadOnly)) {
         createDefaultLayout(path);
-        if (!f.open(QIODevice::ReadOnly)) ioFail(f, QStringLiteral("read"));
+        if (!f.open(QIODevice::ReadOnly))
+            ioFail(f, QCoreApplication::translate("shell::LayoutFile", "Cannot read %1: %2."));
     }
     QStringList lines;
     for (int i = 0; i < 15; ++i) lines << readLine(f);

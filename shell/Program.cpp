@@ -1,5 +1,6 @@
 #include "shell/Program.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
@@ -15,6 +16,7 @@
 #include "references/Unit3.h"
 #include "references/Unit6.h"
 #include "shell/Unit1.h"
+#include "translations/Catalogue.h"
 
 namespace shell {
 namespace {
@@ -37,14 +39,17 @@ void requireDatabaseFile(const platform::db::Connection& connection) {
     if (file.exists()) return;
     const QString folder = QDir::toNativeSeparators(file.absolutePath());
     throw platform::DatabaseError(
-        QStringLiteral("The database file %1 was not found in the folder %2.\n\n"
-                       "Velmora works with the %1 of the folder it is started in and never creates it "
-                       "itself. Start it from the menu or with the command velmora (velmora --edition 0.9 "
-                       "and so on for the earlier editions): it works in your data folder ~/Velmora and "
-                       "offers to create base.mdb there with the starter reference data.\n\n"
-                       "To work in this folder instead, run this line in a terminal, then start Velmora "
-                       "again:\n\n"
-                       "cd %3 && velmora-newbase")
+        QCoreApplication::translate(
+            "shell::Program",
+            "The database file %1 was not found in the folder %2.\n\n"
+            "Velmora works with the %1 of the folder it is started in and never creates "
+            "it itself. Start it from the menu or with the command velmora (velmora "
+            "--edition 0.9 and so on for the earlier editions): it works in your data "
+            "folder ~/Velmora and offers to create base.mdb there with the starter "
+            "reference data.\n\n"
+            "To work in this folder instead, run this line in a terminal, then start "
+            "Velmora again:\n\n"
+            "cd %3 && velmora-newbase")
             .arg(file.fileName(), folder, shellWord(folder)));
 }
 
@@ -88,13 +93,21 @@ void setUpApplication() {
     auto* app = platform::ui::Application::instance();
     if (!app) return;
     app->setTitle(QStringLiteral("Velmora"));
+    translations::installCatalogue();
     // Only the main window's close ends the program. Qt would otherwise end it when the last
     // "primary" window closes, and the main window, a tool window, does not count as one: closing
     // any work window would end the program.
     app->setQuitOnLastWindowClosed(false);
     // The icon the package installs into the icon theme; none when run from the build tree.
     app->setWindowIcon(QIcon::fromTheme(QStringLiteral("velmora")));
+    // The column widths were drawn for a narrow 8-point sans; with a wider one (DejaVu Sans, the
+    // usual default) results of 100 and more no longer fit. Liberation Sans has those metrics;
+    // Arimo and Arial share them and Nimbus Sans (Helvetica's) is within a pixel. With none of
+    // them Qt falls back to the system's sans.
     QFont font = app->font();
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial"),
+                      QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")});
+    font.setStyleHint(QFont::SansSerif);
     font.setPointSize(8);
     app->setFont(font);
 }

@@ -24,7 +24,7 @@ struct TableSpec {
 
 class Connection : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit Connection(QObject* parent = nullptr);
     ~Connection() override;
 
@@ -53,16 +53,20 @@ public:
     // Runs one statement without rows (used for PRAGMAs and by tests).
     void execute(const QString& sql);
 
-    // Raises DatabaseError with `what` and SQLite's message for the last failure.
+    // Raises DatabaseError with `what` and the reason of the last failure, in the user's words.
     [[noreturn]] void fail(const QString& what) const;
+    QString failureReason() const;
+    static QString reasonFor(int sqliteCode, const QString& file);
+    // The file could only be opened for reading (it, or its folder, is read-only): every write fails.
+    bool readOnly() const;
 
     void registerDataset(Dataset* ds);
     void unregisterDataset(Dataset* ds);
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void connectedChanged(bool connected);
 
-private:
+  private:
     void checkSchema();
 
     QString m_connectionString;
@@ -74,7 +78,7 @@ private:
 
 // Commits on commit(); rolls back when it goes out of scope uncommitted (an exception passed).
 class Transaction {
-public:
+  public:
     explicit Transaction(Connection& c) : m_c(c) { m_c.beginTransaction(); }
     ~Transaction() {
         if (!m_done) {
@@ -91,7 +95,7 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-private:
+  private:
     Connection& m_c;
     bool m_done = false;
 };

@@ -1,10 +1,12 @@
 #include "platform/db/Dataset.h"
 
+#include <sqlite3.h>
 #include <QCollator>
+#include <QCoreApplication>
+#include <QDir>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
-#include <sqlite3.h>
 
 #include "platform/Errors.h"
 #include "platform/db/Connection.h"
@@ -43,10 +45,14 @@ struct Dataset::Column {
     QVariant get(int r) const {
         if (nulls[size_t(r)]) return {};
         switch (kind) {
-            case FieldKind::Real: return reals[size_t(r)];
-            case FieldKind::Text: return texts[size_t(r)];
-            case FieldKind::Boolean: return ints[size_t(r)] != 0;
-            default: return qlonglong(ints[size_t(r)]);
+            case FieldKind::Real:
+                return reals[size_t(r)];
+            case FieldKind::Text:
+                return texts[size_t(r)];
+            case FieldKind::Boolean:
+                return ints[size_t(r)] != 0;
+            default:
+                return qlonglong(ints[size_t(r)]);
         }
     }
     // `v` is already of the field's kind (see coerce()).
@@ -55,10 +61,18 @@ struct Dataset::Column {
         nulls[i] = v.isNull();
         if (v.isNull()) return;
         switch (kind) {
-            case FieldKind::Real: reals[i] = v.toDouble(); break;
-            case FieldKind::Text: texts[i] = v.toString(); break;
-            case FieldKind::Boolean: ints[i] = v.toBool() ? 1 : 0; break;
-            default: ints[i] = v.toLongLong(); break;
+            case FieldKind::Real:
+                reals[i] = v.toDouble();
+                break;
+            case FieldKind::Text:
+                texts[i] = v.toString();
+                break;
+            case FieldKind::Boolean:
+                ints[i] = v.toBool() ? 1 : 0;
+                break;
+            default:
+                ints[i] = v.toLongLong();
+                break;
         }
     }
 };
@@ -79,45 +93,60 @@ QStringList splitFieldList(const QString& text) {
     return out;
 }
 
-QString kindName(FieldKind k) {
+QString foreignValue(const Connection& c) {
+    return QCoreApplication::translate(
+               "platform::db::Dataset",
+               "%1 holds a value that is not a number where the program expects one: it was changed by "
+               "another program or by hand.")
+        .arg(QDir::toNativeSeparators(c.dataSource()));
+}
+
+QString notOfKind(FieldKind k, const QString& text) {
     switch (k) {
         case FieldKind::AutoKey:
-        case FieldKind::Integer: return QStringLiteral("integer");
-        case FieldKind::Real: return QStringLiteral("number");
-        case FieldKind::Text: return QStringLiteral("text");
-        case FieldKind::Boolean: return QStringLiteral("boolean");
+        case FieldKind::Integer:
+            return QCoreApplication::translate("platform::db::Dataset", "'%1' is not a whole number.")
+                .arg(quotedInput(text));
+        case FieldKind::Real:
+            return QCoreApplication::translate("platform::db::Dataset", "'%1' is not a number.")
+                .arg(quotedInput(text));
+        case FieldKind::Boolean:
+            return QCoreApplication::translate("platform::db::Dataset", "'%1' is neither yes nor no.")
+                .arg(quotedInput(text));
+        case FieldKind::Text:
+            break;
     }
     return {};
 }
 
-// Brings a value into the field's kind; an invalid QVariant stays null.
-QVariant coerce(const FieldDef& f, const QVariant& v, const QString& owner) {
+// Brings a value into the field's kind; an invalid QVariant stays null. The messages speak of the
+// value only: the person has just typed it into the cell they are looking at.
+QVariant coerce(const FieldDef& f, const QVariant& v) {
     if (v.isNull() || !v.isValid()) return {};
-    const auto bad = [&]() -> QVariant {
-        throw DatabaseError(QStringLiteral("'%1' is not a valid %2 value for the field %3 of %4.")
-                                .arg(v.toString(), kindName(f.kind), f.name, owner));
-    };
+    const auto bad = [&]() -> QVariant { throw DatabaseError(notOfKind(f.kind, v.toString())); };
     switch (f.kind) {
         case FieldKind::Text: {
             const QString s = v.toString();
             if (f.size > 0 && s.size() > f.size)
-                throw DatabaseError(QStringLiteral("The text is too long for the field %1 of %2: %3 characters, "
-                                                   "at most %4 are allowed.")
-                                        .arg(f.name, owner)
-                                        .arg(s.size())
-                                        .arg(f.size));
+                throw DatabaseError(
+                    QCoreApplication::translate(
+                        "platform::db::Dataset",
+                        "The text is too long: it has %1 characters, and at most %2 fit here.")
+                        .arg(s.size())
+                        .arg(f.size));
             // Names hold no line breaks, tabs or other control characters (a paste can bring
             // them along unseen), nor half a character, which UTF-8 could not store.
             for (QChar c : s)
                 if (c.category() == QChar::Other_Control)
-                    throw DatabaseError(QStringLiteral("The text for the field %1 of %2 holds a control character "
-                                                       "(U+%3); it is not stored.")
-                                            .arg(f.name, owner)
-                                            .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0')));
+                    throw DatabaseError(
+                        QCoreApplication::translate(
+                            "platform::db::Dataset",
+                            "The text holds a control character (U+%1), such as a line break or a tab; it is "
+                            "not stored.")
+                            .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0')));
             if (!s.isValidUtf16())
-                throw DatabaseError(QStringLiteral("The text for the field %1 of %2 holds an incomplete character; "
-                                                   "it is not stored.")
-                                        .arg(f.name, owner));
+                throw DatabaseError(QCoreApplication::translate(
+                    "platform::db::Dataset", "The text holds an incomplete character; it is not stored."));
             return s;
         }
         case FieldKind::Real: {
@@ -158,13 +187,17 @@ QVariant coerce(const FieldDef& f, const QVariant& v, const QString& owner) {
 // column with 5 and 5.0 alike, and applies the column's affinity to text.
 void bindKey(sqlite3_stmt* st, int pos, const QVariant& v) {
     switch (v.typeId()) {
-        case QMetaType::Double: sqlite3_bind_double(st, pos, v.toDouble()); break;
+        case QMetaType::Double:
+            sqlite3_bind_double(st, pos, v.toDouble());
+            break;
         case QMetaType::QString: {
             const QByteArray utf8 = v.toString().toUtf8();
             sqlite3_bind_text(st, pos, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
             break;
         }
-        default: sqlite3_bind_int64(st, pos, v.toLongLong()); break;
+        default:
+            sqlite3_bind_int64(st, pos, v.toLongLong());
+            break;
     }
 }
 
@@ -315,14 +348,24 @@ void Dataset::load() {
     if (!st) {
         QStringList cols;
         for (int f : dataFields) cols << quoted(m_fields[size_t(f)].name);
-        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), quoted(m_table));
+        QString sql =
+            QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), quoted(m_table));
         if (byKey) {
             QStringList conditions;
-            for (int f : m_linkFields) conditions << quoted(m_fields[size_t(f)].name) + QStringLiteral(" = ?");
+            for (int f : m_linkFields)
+                conditions << quoted(m_fields[size_t(f)].name) + QStringLiteral(" = ?");
             sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
         }
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-            m_connection.fail(QStringLiteral("Cannot open %1 (table %2)").arg(name(), m_table));
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+            // The tables were checked when the file was opened: one missing now was taken away
+            // (or the file replaced) by another program.
+            if (sqlite3_errcode(db) == SQLITE_ERROR)
+                throw DatabaseError(
+                    tr("The data cannot be read: %1 no longer holds the tables and columns the "
+                       "program needs. Was it changed or replaced by another program?")
+                        .arg(QDir::toNativeSeparators(m_connection.dataSource())));
+            m_connection.fail(tr("The data cannot be read"));
+        }
         if (byKey) m_selectByKeyStmt = st;
     }
     // A detail keeps its statement for the master's next key; any other is used once.
@@ -358,11 +401,10 @@ void Dataset::load() {
                 case FieldKind::Real:
                     if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
                         bool ok = false;
-                        const double d = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, int(c))))
-                                             .toDouble(&ok);
-                        if (!ok)
-                            throw DatabaseError(QStringLiteral("Table %1, column %2 holds a value that is not a number.")
-                                                    .arg(m_table, m_fields[size_t(fi)].name));
+                        const double d =
+                            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, int(c))))
+                                .toDouble(&ok);
+                        if (!ok) throw DatabaseError(foreignValue(m_connection));
                         col.reals.push_back(d);
                     } else {
                         col.reals.push_back(sqlite3_column_double(st, int(c)));
@@ -375,7 +417,8 @@ void Dataset::load() {
                 }
                 case FieldKind::Boolean:
                     if (type == SQLITE_TEXT) {
-                        const QString s = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, int(c))));
+                        const QString s =
+                            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, int(c))));
                         col.ints.push_back(s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
                                            s == QLatin1String("1"));
                     } else {
@@ -388,8 +431,7 @@ void Dataset::load() {
                     } else {
                         const double d = sqlite3_column_double(st, int(c));
                         if (type != SQLITE_FLOAT || d != std::trunc(d))
-                            throw DatabaseError(QStringLiteral("Table %1, column %2 holds a value that is not an integer.")
-                                                    .arg(m_table, m_fields[size_t(fi)].name));
+                            throw DatabaseError(foreignValue(m_connection));
                         col.ints.push_back(qint64(d));
                     }
             }
@@ -399,7 +441,7 @@ void Dataset::load() {
         m_alive.push_back(1);
         ++rows;
     }
-    if (rc != SQLITE_DONE) m_connection.fail(QStringLiteral("Cannot read %1 (table %2)").arg(name(), m_table));
+    if (rc != SQLITE_DONE) m_connection.fail(tr("The data cannot be read"));
     if (m_calcFields)
         for (int r = 0; r < rows; ++r) calcRow(r);
 }
@@ -417,13 +459,14 @@ void Dataset::open() {
         const QStringList mine = splitFieldList(m_indexFieldNames);
         const QStringList theirs = splitFieldList(m_masterFields);
         if (mine.isEmpty() || mine.size() != theirs.size())
-            throw DatabaseError(QStringLiteral("%1: the index fields \"%2\" do not pair with the master fields \"%3\".")
-                                    .arg(name(), m_indexFieldNames, m_masterFields));
+            throw DatabaseError(
+                QStringLiteral("%1: the index fields \"%2\" do not pair with the master fields \"%3\".")
+                    .arg(name(), m_indexFieldNames, m_masterFields));
         for (const QString& f : mine) m_linkFields.push_back(checkedIndex(f));
         for (const QString& f : theirs) m_masterLinkFields.push_back(master->checkedIndex(f));
     }
 
-    finalizeStatements();  // the link may differ from the last opening's
+    finalizeStatements();     // the link may differ from the last opening's
     m_activeMaster = master;  // from here on load() reads a detail's rows by the master's key
     try {
         load();
@@ -594,9 +637,11 @@ void Dataset::rebuildView() {
         const int f = m_filter->field();
         // A stored text is read straight from its column, except for a row being edited.
         const FieldDef& def = m_fields[size_t(f)];
-        const Column* texts =
-            def.role != FieldRole::Lookup && def.kind == FieldKind::Text ? m_columns[size_t(f)].get() : nullptr;
-        const int edited = (m_state == State::Edit || m_state == State::Insert) && !m_buffer.empty() ? currentRow() : -1;
+        const Column* texts = def.role != FieldRole::Lookup && def.kind == FieldKind::Text
+                                  ? m_columns[size_t(f)].get()
+                                  : nullptr;
+        const int edited =
+            (m_state == State::Edit || m_state == State::Insert) && !m_buffer.empty() ? currentRow() : -1;
         std::vector<int> kept;
         kept.reserve(m_view.size());
         for (int r : m_view) {
@@ -617,7 +662,8 @@ void Dataset::rebuildView() {
         for (const QString& part : m_sortText.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const QStringList words = part.simplified().split(QLatin1Char(' '));
             const int f = checkedIndex(words.value(0));
-            const bool desc = words.size() > 1 && words[1].compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+            const bool desc =
+                words.size() > 1 && words[1].compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
             keys.push_back({f, desc});
         }
         QCollator collator;  // the user's locale
@@ -661,7 +707,8 @@ void Dataset::setFilter(const QString& text) {
     // Parse first: a text that cannot be read leaves the list as it was.
     std::unique_ptr<Filter> parsed;
     if (!text.trimmed().isEmpty())
-        parsed = std::make_unique<Filter>(Filter::parse(text, [this](const QString& n) { return fieldIndex(n); }));
+        parsed =
+            std::make_unique<Filter>(Filter::parse(text, [this](const QString& n) { return fieldIndex(n); }));
     m_filterText = text;
     m_filter = std::move(parsed);
     if (isOpen() && m_filtered) {
@@ -794,7 +841,7 @@ void Dataset::gotoBookmark(const Bookmark& b) {
     if (!b.valid()) return;  // taken on an empty table: nothing to go back to
     auto it = std::find(m_view.begin(), m_view.end(), b.row);
     if (b.generation != m_generation || it == m_view.end())
-        throw DatabaseError(QStringLiteral("%1: the marked row is no longer there.").arg(name()));
+        throw DatabaseError(tr("The row that was current is no longer there."));
     m_bof = m_eof = false;
     if (int(it - m_view.begin()) != m_current) setCurrent(int(it - m_view.begin()), Change::Scroll);
 }
@@ -838,7 +885,9 @@ void Dataset::registerDetail(Dataset* d) {
     if (std::find(m_details.begin(), m_details.end(), d) == m_details.end()) m_details.push_back(d);
 }
 
-void Dataset::unregisterDetail(Dataset* d) { m_details.erase(std::remove(m_details.begin(), m_details.end(), d), m_details.end()); }
+void Dataset::unregisterDetail(Dataset* d) {
+    m_details.erase(std::remove(m_details.begin(), m_details.end(), d), m_details.end());
+}
 
 void Dataset::detachFromMaster() {
     if (m_activeMaster) m_activeMaster->unregisterDetail(this);
@@ -944,9 +993,11 @@ void Dataset::setValue(int field, const QVariant& v) {
     if (m_calcContext >= 0) {
         // Inside the calc-fields handler: calculated fields of the row being computed.
         if (f.role != FieldRole::Calculated)
-            throw DatabaseError(QStringLiteral("%1: only calculated fields can be set while they are computed.").arg(name()));
-        const QVariant c = coerce(f, v, name());
-        if (m_calcContext == currentRow() && (m_state == State::Edit || m_state == State::Insert) && !m_buffer.empty())
+            throw DatabaseError(
+                QStringLiteral("%1: only calculated fields can be set while they are computed.").arg(name()));
+        const QVariant c = coerce(f, v);
+        if (m_calcContext == currentRow() && (m_state == State::Edit || m_state == State::Insert) &&
+            !m_buffer.empty())
             m_buffer[size_t(field)] = c;
         else
             storeValue(m_calcContext, field, c);
@@ -954,12 +1005,14 @@ void Dataset::setValue(int field, const QVariant& v) {
     }
     requireOpen("change a field");
     if (f.role == FieldRole::Lookup)
-        throw DatabaseError(QStringLiteral("%1: the field %2 is looked up and cannot be set.").arg(name(), f.name));
+        throw DatabaseError(
+            QStringLiteral("%1: the field %2 is looked up and cannot be set.").arg(name(), f.name));
     if (f.kind == FieldKind::AutoKey)
-        throw DatabaseError(QStringLiteral("%1: the field %2 is assigned by the database.").arg(name(), f.name));
+        throw DatabaseError(
+            QStringLiteral("%1: the field %2 is assigned by the database.").arg(name(), f.name));
     if (m_state != State::Edit && m_state != State::Insert)
         throw DatabaseError(QStringLiteral("%1: the table is not in edit or insert mode.").arg(name()));
-    const QVariant c = coerce(f, v, name());  // throws before anything changes
+    const QVariant c = coerce(f, v);  // throws before anything changes
     m_buffer[size_t(field)] = c;
     m_modified = true;
     if (m_calcFields) calcRow(currentRow());
@@ -1066,13 +1119,17 @@ void bindValue(sqlite3_stmt* st, int pos, const FieldDef& f, const QVariant& v) 
         return;
     }
     switch (f.kind) {
-        case FieldKind::Real: sqlite3_bind_double(st, pos, v.toDouble()); break;
+        case FieldKind::Real:
+            sqlite3_bind_double(st, pos, v.toDouble());
+            break;
         case FieldKind::Text: {
             const QByteArray utf8 = v.toString().toUtf8();
             sqlite3_bind_text(st, pos, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
             break;
         }
-        default: sqlite3_bind_int64(st, pos, v.toLongLong()); break;
+        default:
+            sqlite3_bind_int64(st, pos, v.toLongLong());
+            break;
     }
 }
 
@@ -1080,8 +1137,10 @@ void bindValue(sqlite3_stmt* st, int pos, const FieldDef& f, const QVariant& v) 
 // would store rows one by one, outside it and without the rows they belong with.
 void requireLiveTransaction(const Connection& c, sqlite3* db) {
     if (c.inTransaction() && sqlite3_get_autocommit(db))
-        throw DatabaseError(QStringLiteral("The database has already undone the changes of this operation after an "
-                                           "error; nothing more of it is written."));
+        throw DatabaseError(QCoreApplication::translate(
+            "platform::db::Dataset",
+            "The database has already undone the changes of this operation after an "
+            "error; nothing more of it is written."));
 }
 
 }  // namespace
@@ -1096,53 +1155,88 @@ void Dataset::writeInsert() {
                 cols << quoted(f.name);
                 marks << QStringLiteral("?");
             }
-        const QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_table))
-                                           : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                 .arg(quoted(m_table), cols.join(QStringLiteral(", ")),
-                                                      marks.join(QStringLiteral(", ")));
+        const QString sql = cols.isEmpty()
+                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_table))
+                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(quoted(m_table), cols.join(QStringLiteral(", ")),
+                                           marks.join(QStringLiteral(", ")));
         if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_insertStmt, nullptr) != SQLITE_OK)
-            m_connection.fail(QStringLiteral("Cannot add a row to %1").arg(m_table));
+            m_connection.fail(tr("The new row was not saved"));
     }
     int pos = 1;
     for (int i = 0; i < fieldCount(); ++i) {
         const FieldDef& f = m_fields[size_t(i)];
-        if (f.role == FieldRole::Data && f.kind != FieldKind::AutoKey) bindValue(m_insertStmt, pos++, f, m_buffer[size_t(i)]);
+        if (f.role == FieldRole::Data && f.kind != FieldKind::AutoKey)
+            bindValue(m_insertStmt, pos++, f, m_buffer[size_t(i)]);
     }
     const int rc = sqlite3_step(m_insertStmt);
     sqlite3_reset(m_insertStmt);
     sqlite3_clear_bindings(m_insertStmt);
-    if (rc != SQLITE_DONE) m_connection.fail(QStringLiteral("Cannot add a row to %1").arg(m_table));
+    if (rc != SQLITE_DONE) m_connection.fail(tr("The new row was not saved"));
     if (m_keyField >= 0) m_buffer[size_t(m_keyField)] = qlonglong(sqlite3_last_insert_rowid(db));
 }
 
-void Dataset::writeUpdate() {
-    if (m_keyField < 0) throw DatabaseError(QStringLiteral("%1: rows without a key cannot be changed.").arg(name()));
-    sqlite3* db = m_connection.handle();
-    requireLiveTransaction(m_connection, db);
-    if (!m_updateStmt) {
-        QStringList sets;
-        for (const FieldDef& f : m_fields)
-            if (f.role == FieldRole::Data && f.kind != FieldKind::AutoKey) sets << quoted(f.name) + QStringLiteral(" = ?");
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                .arg(quoted(m_table), sets.join(QStringLiteral(", ")), quoted(m_fields[size_t(m_keyField)].name));
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_updateStmt, nullptr) != SQLITE_OK)
-            m_connection.fail(QStringLiteral("Cannot change a row of %1").arg(m_table));
-    }
-    int pos = 1;
+bool Dataset::writeUpdate() {
+    if (m_keyField < 0)
+        throw DatabaseError(QStringLiteral("%1: rows without a key cannot be changed.").arg(name()));
+    const int row = currentRow();
+    // Only the columns whose value differs from what was read are written: another program
+    // working on the same file may have changed the others since, and its values stand.
+    quint64 changed = 0;
     for (int i = 0; i < fieldCount(); ++i) {
         const FieldDef& f = m_fields[size_t(i)];
-        if (f.role == FieldRole::Data && f.kind != FieldKind::AutoKey) bindValue(m_updateStmt, pos++, f, m_buffer[size_t(i)]);
+        if (f.role == FieldRole::Data && f.kind != FieldKind::AutoKey &&
+            m_buffer[size_t(i)] != stored(row, i)) {
+            if (i >= 64) throw DatabaseError(QStringLiteral("%1: too many columns to write.").arg(name()));
+            changed |= quint64(1) << i;
+        }
     }
-    sqlite3_bind_int64(m_updateStmt, pos, stored(currentRow(), m_keyField).toLongLong());
-    const int rc = sqlite3_step(m_updateStmt);
-    sqlite3_reset(m_updateStmt);
-    sqlite3_clear_bindings(m_updateStmt);
-    if (rc != SQLITE_DONE) m_connection.fail(QStringLiteral("Cannot change a row of %1").arg(m_table));
-    // Deleted since it was read (elsewhere, or by a trigger): the change would be lost unseen.
+    if (changed == 0) return false;
+    sqlite3* db = m_connection.handle();
+    requireLiveTransaction(m_connection, db);
+    sqlite3_stmt*& st = m_updateStmts[changed];
+    if (!st) {
+        QStringList sets;
+        for (int i = 0; i < fieldCount(); ++i)
+            if (changed & (quint64(1) << i))
+                sets << quoted(m_fields[size_t(i)].name) + QStringLiteral(" = ?");
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                .arg(quoted(m_table), sets.join(QStringLiteral(", ")),
+                                     quoted(m_fields[size_t(m_keyField)].name));
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+            st = nullptr;
+            m_connection.fail(tr("The change was not saved"));
+        }
+    }
+    int pos = 1;
+    for (int i = 0; i < fieldCount(); ++i)
+        if (changed & (quint64(1) << i)) bindValue(st, pos++, m_fields[size_t(i)], m_buffer[size_t(i)]);
+    sqlite3_bind_int64(st, pos, stored(row, m_keyField).toLongLong());
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (rc != SQLITE_DONE) m_connection.fail(tr("The change was not saved"));
+    // Deleted since it was read (by another program, or by a trigger): the change would be lost unseen.
     if (sqlite3_changes(db) == 0)
-        throw DatabaseError(QStringLiteral("%1: the row to change is no longer in the table %2; it was deleted "
-                                           "after it was read.")
-                                .arg(name(), m_table));
+        throw RowGoneError(
+            tr("This row was deleted after it was shown here, by another program working on "
+               "the same database or together with the row it belonged to. Your change to it was "
+               "not saved."));
+    return true;
+}
+
+void Dataset::forgetRow(int row) {
+    if (m_activeMaster) indexRemove(row);
+    m_alive[size_t(row)] = 0;
+    touch();
+    const auto it = std::find(m_view.begin(), m_view.end(), row);
+    if (it == m_view.end()) return;
+    const int pos = int(it - m_view.begin());
+    m_view.erase(it);
+    if (m_current > pos || m_current >= int(m_view.size())) --m_current;
+    if (m_view.empty()) m_current = -1;
+    m_eof = m_view.empty();
+    m_bof = m_current <= 0;
 }
 
 void Dataset::post() {
@@ -1155,12 +1249,27 @@ void Dataset::post() {
             m_buffer[size_t(i)].isNull())
             m_buffer[size_t(i)] = false;
     const bool inserting = m_state == State::Insert;
+    bool written = true;
     try {
-        inserting ? writeInsert() : writeUpdate();  // throws with the row still being entered
+        if (inserting)
+            writeInsert();  // throws with the row still being entered
+        else
+            written = writeUpdate();
+    } catch (const RowGoneError&) {
+        // Nothing of the edit can be saved any more: the row leaves this snapshot too, so that no
+        // later move or close tries again and says it again.
+        m_buffer.clear();
+        m_state = State::Browse;
+        m_modified = false;
+        forgetRow(row);
+        Q_EMIT stateChanged();
+        notify(Change::Rows);
+        throw;
     } catch (...) {
         // Inside a transaction the failure undoes the whole operation: the row is dropped, so that
-        // moving off it later cannot write it on its own, outside the transaction.
-        if (m_connection.inTransaction()) {
+        // moving off it later cannot write it on its own, outside the transaction. A file that can
+        // only be read would refuse every later try again: the edit goes back to what is stored.
+        if (m_connection.inTransaction() || m_connection.readOnly()) {
             try {
                 cancel();
             } catch (...) {
@@ -1188,7 +1297,7 @@ void Dataset::post() {
     m_buffer.clear();
     m_state = State::Browse;
     m_modified = false;
-    touch();
+    if (written) touch();
     if (m_calcFields) calcRow(row);
     Q_EMIT stateChanged();
     notify(Change::Record);
@@ -1201,8 +1310,7 @@ void Dataset::remove() {
         cancel();
         return;
     }
-    if (m_view.empty())
-        throw DatabaseError(QStringLiteral("%1: cannot delete from an empty table.").arg(name()));
+    if (m_view.empty()) throw DatabaseError(tr("There is no row to delete."));
     if (m_state == State::Edit) {
         m_buffer.clear();
         m_state = State::Browse;
@@ -1210,36 +1318,32 @@ void Dataset::remove() {
         Q_EMIT stateChanged();
     }
     const int row = currentRow();
-    if (m_keyField < 0) throw DatabaseError(QStringLiteral("%1: rows without a key cannot be deleted.").arg(name()));
+    if (m_keyField < 0)
+        throw DatabaseError(QStringLiteral("%1: rows without a key cannot be deleted.").arg(name()));
     sqlite3* db = m_connection.handle();
     requireLiveTransaction(m_connection, db);
     if (!m_deleteStmt) {
-        const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(m_table), quoted(m_fields[size_t(m_keyField)].name));
+        const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                .arg(quoted(m_table), quoted(m_fields[size_t(m_keyField)].name));
         if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_deleteStmt, nullptr) != SQLITE_OK)
-            m_connection.fail(QStringLiteral("Cannot delete a row of %1").arg(m_table));
+            m_connection.fail(tr("The row was not deleted"));
     }
     sqlite3_bind_int64(m_deleteStmt, 1, stored(row, m_keyField).toLongLong());
     const int rc = sqlite3_step(m_deleteStmt);
     sqlite3_reset(m_deleteStmt);
-    if (rc != SQLITE_DONE) m_connection.fail(QStringLiteral("Cannot delete a row of %1").arg(m_table));
+    if (rc != SQLITE_DONE) m_connection.fail(tr("The row was not deleted"));
 
-    if (m_activeMaster) indexRemove(row);
-    m_alive[size_t(row)] = 0;
-    touch();
-    const int pos = m_current;
-    m_view.erase(m_view.begin() + pos);
-    m_current = m_view.empty() ? -1 : std::min(pos, int(m_view.size()) - 1);
-    m_eof = m_view.empty();
-    m_bof = m_current <= 0;
+    forgetRow(row);
     notify(Change::Rows);
 }
 
 void Dataset::finalizeStatements() {
     sqlite3_finalize(m_insertStmt);
-    sqlite3_finalize(m_updateStmt);
+    for (sqlite3_stmt* st : std::as_const(m_updateStmts)) sqlite3_finalize(st);
+    m_updateStmts.clear();
     sqlite3_finalize(m_deleteStmt);
     sqlite3_finalize(m_selectByKeyStmt);
-    m_insertStmt = m_updateStmt = m_deleteStmt = m_selectByKeyStmt = nullptr;
+    m_insertStmt = m_deleteStmt = m_selectByKeyStmt = nullptr;
 }
 
 }  // namespace platform::db

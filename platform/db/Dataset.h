@@ -46,14 +46,14 @@ struct FieldDef {
     Dataset* lookupDataset = nullptr;
     QString lookupKeyField;
     QString lookupResultField;
-    int keyIndex = -1;           // resolved when the lookup is declared
+    int keyIndex = -1;  // resolved when the lookup is declared
     int lookupKeyIndex = -1;
     int lookupResultIndex = -1;
 };
 
 // A handle on one field of a dataset, for code that reads and writes the current row.
 class Field {
-public:
+  public:
     Field() = default;
     Field(Dataset* ds, int index) : m_ds(ds), m_index(index) {}
     QVariant value() const;
@@ -67,20 +67,20 @@ public:
     int index() const { return m_index; }
     Dataset* dataset() const { return m_ds; }
 
-private:
+  private:
     Dataset* m_ds = nullptr;
     int m_index = -1;
 };
 
 class Dataset : public QObject {
     Q_OBJECT
-public:
+  public:
     enum class State { Inactive, Browse, Edit, Insert };
     // What a change notification is about, so that views can do as little as needed.
     enum class Change { Rows, Record, Scroll };
 
     struct Bookmark {
-        int row = -1;         // physical row of the snapshot
+        int row = -1;            // physical row of the snapshot
         quint64 generation = 0;  // which opening of the dataset it belongs to
         bool valid() const { return row >= 0; }
     };
@@ -193,14 +193,14 @@ public:
     static QString toText(const QVariant& v);
     static bool toBoolean(const QVariant& v);
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void changed(platform::db::Dataset::Change what);
     void stateChanged();
     void afterPost();
     void opened();
     void closed();
 
-private:
+  private:
     friend class Field;
     struct Column;
 
@@ -221,7 +221,8 @@ private:
     void notify(Change what);
     void masterChanged();
     void writeInsert();
-    void writeUpdate();
+    bool writeUpdate();               // false when nothing differed from the row as read
+    void forgetRow(int physicalRow);  // drops a row that is no longer in the table
     void finalizeStatements();
     int findByKey(qint64 key) const;  // physical row with that automatic key, -1 when none
     // First row of the whole snapshot whose field equals the key (for lookups), -1 when none.
@@ -251,9 +252,9 @@ private:
 
     State m_state = State::Inactive;
     bool m_modified = false;
-    int m_newRow = -1;  // physical row of an unposted new row
+    int m_newRow = -1;               // physical row of an unposted new row
     std::vector<QVariant> m_buffer;  // the current row's values while editing
-    int m_calcContext = -1;  // row whose calculated fields are being computed
+    int m_calcContext = -1;          // row whose calculated fields are being computed
 
     QString m_filterText;
     bool m_filtered = false;
@@ -264,7 +265,7 @@ private:
     QString m_masterFields;
     QString m_indexFieldNames;
     Dataset* m_activeMaster = nullptr;  // master in force since open
-    std::vector<int> m_linkFields;     // index fields of this dataset
+    std::vector<int> m_linkFields;      // index fields of this dataset
     std::vector<int> m_masterLinkFields;
     QString m_linkKey;
     QHash<QString, std::vector<int>> m_masterIndex;  // link key -> rows, in table order
@@ -280,10 +281,11 @@ private:
     bool m_linkSet = false;
 
     sqlite3_stmt* m_insertStmt = nullptr;
-    sqlite3_stmt* m_updateStmt = nullptr;
+    // One UPDATE per set of changed columns (bit i: the i-th field), prepared on first use.
+    QHash<quint64, sqlite3_stmt*> m_updateStmts;
     sqlite3_stmt* m_deleteStmt = nullptr;
     sqlite3_stmt* m_selectByKeyStmt = nullptr;  // a detail's rows of one master key
-    bool m_lookupSource = false;  // another dataset declared a lookup over this one
+    bool m_lookupSource = false;                // another dataset declared a lookup over this one
 };
 
 }  // namespace platform::db

@@ -1,11 +1,10 @@
 #include "platform/ui/Application.h"
 
 #include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <cstdio>
 
 #include "platform/Errors.h"
+#include "platform/text/Translations.h"
 
 namespace platform::ui {
 namespace {
@@ -23,7 +22,7 @@ QString messageOf(std::exception_ptr error) {
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
     } catch (...) {
-        return QStringLiteral("Unknown error.");
+        return QCoreApplication::translate("platform::ui::Application", "An unknown error occurred.");
     }
 }
 
@@ -41,12 +40,7 @@ Application* Application::instance() { return qobject_cast<Application*>(QCoreAp
 
 void Application::loadTranslations() {
     // Standard button captions (Yes, No, OK, Cancel) follow the system language.
-    auto* qt = new QTranslator(this);
-    if (qt->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(qt);
-    else
-        delete qt;
+    text::installTranslations(QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 void Application::setTitle(const QString& title) {

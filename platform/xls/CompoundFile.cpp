@@ -1,5 +1,6 @@
 #include "platform/xls/CompoundFile.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 #include <algorithm>
 #include <iterator>
@@ -7,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/Errors.h"
+#include "platform/text/SystemError.h"
 
 namespace platform::xls {
 namespace {
@@ -34,8 +36,10 @@ void writeAll(QIODevice& out, const char* data, qsizetype size) {
         if (n <= 0) {
             const QString reason = out.errorString();
             throw IoError(
-                QStringLiteral("Cannot write the workbook: %1")
-                    .arg(reason.isEmpty() ? QStringLiteral("the device accepts no more data") : reason));
+                QCoreApplication::translate("platform::xls::Workbook", "Cannot write the workbook: %1.")
+                    .arg(reason.isEmpty() ? QCoreApplication::translate("platform::xls::Workbook",
+                                                                        "the device accepts no more data")
+                                          : text::systemErrorText(reason)));
         }
         data += n;
         size -= n;
@@ -100,7 +104,8 @@ void writeCompoundFile(QIODevice& out, const QString& name, const QByteArray& da
     if (data.size() < MinStreamSize)
         throw std::invalid_argument("compound file stream below the mini-stream cutoff");
     if (quint64(data.size()) > std::numeric_limits<quint32>::max())
-        throw IoError(QStringLiteral("The workbook is too large for an Excel 97-2003 file."));
+        throw IoError(QCoreApplication::translate("platform::xls::Workbook",
+                                                  "The workbook is too large for an Excel 97-2003 file."));
 
     const Layout layout(quint64(data.size()));
 

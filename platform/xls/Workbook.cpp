@@ -1,5 +1,6 @@
 #include "platform/xls/Workbook.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QHash>
 #include <QSaveFile>
@@ -9,6 +10,7 @@
 #include <cstring>
 
 #include "platform/Errors.h"
+#include "platform/text/SystemError.h"
 #include "platform/xls/CompoundFile.h"
 
 namespace platform::xls {
@@ -234,12 +236,14 @@ QString validSheetName(const QString& wanted) {
 
 void checkPlace(int row, int column) {
     if (row < 0 || row >= MaxRows || column < 0 || column >= MaxColumns)
-        throw IoError(QStringLiteral("Cannot put a cell in row %1, column %2: an Excel 97-2003 sheet holds "
-                                     "at most %3 rows and %4 columns.")
-                          .arg(row + 1)
-                          .arg(column + 1)
-                          .arg(MaxRows)
-                          .arg(MaxColumns));
+        throw IoError(
+            QCoreApplication::translate("platform::xls::Workbook",
+                                        "Cannot put a cell in row %1, column %2: an Excel 97-2003 sheet "
+                                        "holds at most %3 rows and %4 columns.")
+                .arg(row + 1)
+                .arg(column + 1)
+                .arg(MaxRows)
+                .arg(MaxColumns));
 }
 
 }  // namespace
@@ -262,8 +266,9 @@ void Workbook::setCell(int row, int column, const QString& text) {
         return;
     }
     if (text.size() > MaxTextLength)
-        throw IoError(QStringLiteral("The text in row %1, column %2 has %3 characters; an Excel 97-2003 cell "
-                                     "holds at most %4.")
+        throw IoError(QCoreApplication::translate("platform::xls::Workbook",
+                                                  "The text in row %1, column %2 has %3 characters; an Excel "
+                                                  "97-2003 cell holds at most %4.")
                           .arg(row + 1)
                           .arg(column + 1)
                           .arg(text.size())
@@ -373,7 +378,8 @@ void Workbook::write(QIODevice& out) const {
 void Workbook::save(const QString& path) const {
     const auto failure = [&path](const QString& reason) {
         return IoError(
-            QStringLiteral("Cannot save the workbook %1: %2").arg(QDir::toNativeSeparators(path), reason));
+            QCoreApplication::translate("platform::xls::Workbook", "Cannot save the workbook %1: %2.")
+                .arg(QDir::toNativeSeparators(path), text::systemErrorText(reason)));
     };
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) throw failure(file.errorString());

@@ -266,7 +266,8 @@ BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;)sql"));
     c.calculate();
 
     QCOMPARE(answers.asked.size(), 1);
-    QVERIFY2(answers.asked.first().text.contains(QStringLiteral("database or disk is full")),
+    QVERIFY2(answers.asked.first().text.contains(QStringLiteral("not saved")) &&
+                 !answers.asked.first().text.contains(QStringLiteral("t_konc")),
              qPrintable(answers.asked.first().text));
     QCOMPARE(c.results(), QStringLiteral("1|7.0\n2|7.0\n4|7.0\n5|7.0"));
     QCOMPARE(c.shown(c.ui().dxDBGrid3, 0, "dxDBGrid3rachet"), QStringLiteral("7"));

@@ -150,7 +150,7 @@ void tst_NewBase::createsAWholeBase() {
     QCOMPARE(listing(QFileInfo(path).absolutePath()), QStringList{QFileInfo(path).fileName()});
     QCOMPARE(contents(path), data::baseImage(starter));
     QCOMPARE(pragma(path, "PRAGMA integrity_check"), QStringLiteral("ok"));
-    QCOMPARE(pragma(path, "PRAGMA journal_mode"), QStringLiteral("wal"));
+    QCOMPARE(pragma(path, "PRAGMA journal_mode"), QStringLiteral("delete"));
     QCOMPARE(pragma(path, "SELECT count(*) FROM t_udobra"), starter ? QStringLiteral("33") : QStringLiteral("0"));
 }
 

@@ -32,22 +32,22 @@ void tst_BadDatabase::startUpRefuses_data() {
 
     QTest::newRow("missing") << Damage::Missing << QString() << QStringList{"base.mdb", "not found"};
     QTest::newRow("empty, 0 bytes") << Damage::Empty << QString() << QStringList{"base.mdb", "empty"};
-    QTest::newRow("truncated to half") << Damage::Truncated << QString() << QStringList{"base.mdb", "malformed"};
+    QTest::newRow("truncated to half") << Damage::Truncated << QString() << QStringList{"base.mdb", "damaged"};
     QTest::newRow("truncated within the header")
-        << Damage::TruncatedToHeader << QString() << QStringList{"base.mdb", "malformed"};
+        << Damage::TruncatedToHeader << QString() << QStringList{"base.mdb", "damaged"};
     QTest::newRow("a text file") << Damage::Text << QString() << QStringList{"base.mdb", "not a database"};
     QTest::newRow("binary garbage") << Damage::Garbage << QString() << QStringList{"base.mdb", "not a database"};
     QTest::newRow("a folder") << Damage::Folder << QString() << QStringList{"base.mdb", "not a database"};
     for (const auto& t : schema::Tables::requiredSchema())
         QTest::addRow("no table %s", qPrintable(t.table))
             << Damage::Sql << QStringLiteral("DROP TABLE \"%1\";").arg(t.table)
-            << QStringList{QStringLiteral("base.mdb"), QStringLiteral("no table ") + t.table};
+            << QStringList{QStringLiteral("base.mdb"), QStringLiteral("lacks tables or columns")};
     QTest::newRow("no column t_rachet.kol")
-        << Damage::Sql << "ALTER TABLE t_rachet DROP COLUMN kol;" << QStringList{"base.mdb", "t_rachet", "no column kol"};
+        << Damage::Sql << "ALTER TABLE t_rachet DROP COLUMN kol;" << QStringList{"base.mdb", "lacks tables or columns"};
     QTest::newRow("no column t_konc.rachet")
-        << Damage::Sql << "ALTER TABLE t_konc DROP COLUMN rachet;" << QStringList{"base.mdb", "t_konc", "no column rachet"};
+        << Damage::Sql << "ALTER TABLE t_konc DROP COLUMN rachet;" << QStringList{"base.mdb", "lacks tables or columns"};
     QTest::newRow("no column T_element.kof")
-        << Damage::Sql << "ALTER TABLE T_element DROP COLUMN kof;" << QStringList{"base.mdb", "T_element", "no column kof"};
+        << Damage::Sql << "ALTER TABLE T_element DROP COLUMN kof;" << QStringList{"base.mdb", "lacks tables or columns"};
 }
 
 void tst_BadDatabase::startUpRefuses() {

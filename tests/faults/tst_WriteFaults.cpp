@@ -135,26 +135,18 @@ void tst_WriteFaults::readOnlyBase() {
     act(run, op);
 
     QCOMPARE(answers.asked.size(), 1);
-    QVERIFY2(answers.asked[0].text.contains(QStringLiteral("readonly")), qPrintable(answers.asked[0].text));
+    QVERIFY2(answers.asked[0].text.contains(QStringLiteral("read-only")), qPrintable(answers.asked[0].text));
     QCOMPARE(answers.asked[0].caption, QStringLiteral("Velmora"));
     QCOMPARE(contents(dir), before);
 
-    // The program goes on. A typed name still waiting in its row is tried once more when the
-    // window closes: that fails too, is said, and the row goes back to the stored name, so the
-    // window stays open once and then closes through the connection cycle.
+    // The program goes on, and says it once: a refused edit goes back to what the file holds, so
+    // closing the window does not try (and refuse) it again.
     QWidget* window = op == Operation::TypedName ? static_cast<QWidget*>(run.session().Form2) : run.session().Form4;
     run.session().Form5->hide();
     window->close();
-    const qsizetype closeMessages = op == Operation::TypedName ? 1 : 0;
-    QCOMPARE(window->isVisible(), closeMessages == 1);
-    QCOMPARE(answers.asked.size(), 1 + closeMessages);
-    if (closeMessages) {
-        QVERIFY2(answers.asked[1].text.contains(QStringLiteral("readonly")), qPrintable(answers.asked[1].text));
-        window->close();
-    }
     QVERIFY(!window->isVisible());
     QVERIFY(run.allOpen());
-    QCOMPARE(answers.asked.size(), 1 + closeMessages);
+    QCOMPARE(answers.asked.size(), 1);
     QCOMPARE(contents(dir), before);
 }
 
@@ -181,7 +173,7 @@ void tst_WriteFaults::lockedByAnotherWriter() {
 
     act(run, op);  // waits for the lock as long as the busy timeout, then gives up
     QCOMPARE(answers.asked.size(), 1);
-    QVERIFY2(answers.asked[0].text.contains(QStringLiteral("locked")), qPrintable(answers.asked[0].text));
+    QVERIFY2(answers.asked[0].text.contains(QStringLiteral("another program")), qPrintable(answers.asked[0].text));
     QCOMPARE(contents(dir), before);
 
     // The other program finishes; the same step now goes through.

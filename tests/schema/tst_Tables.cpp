@@ -197,8 +197,8 @@ void TestTables::refusesIncompleteBase() {
     schema::Tables t;
     const QString error = databaseError([&] { t.ADOConnection1.open(); });
     QVERIFY2(error.contains(QLatin1String("base.mdb")), qPrintable(error));
-    QVERIFY2(error.contains(table), qPrintable(error));
-    if (!column.isEmpty()) QVERIFY2(error.contains(column), qPrintable(error));
+    // The message names the file the person knows, not the table inside it.
+    QVERIFY2(error.contains(QLatin1String("lacks tables or columns")) && !error.contains(table), qPrintable(error));
     QVERIFY(!t.ADOConnection1.connected());
     QCOMPARE(databaseError([&] { t.T_el.open(); }), error);
     QCOMPARE(bytes(dir.basePath()), before);
@@ -326,8 +326,8 @@ void TestTables::compositionRowRemovedByCascade_cannotBeChanged() {
     t.T_SOS.edit();
     t.T_SOS.setValue(QStringLiteral("kol_element"), 50.0);
     const QString error = databaseError([&] { t.T_SOS.post(); });
-    QVERIFY2(error.contains(QLatin1String("T_sostav_udobra")), qPrintable(error));
-    t.T_SOS.cancel();
+    QVERIFY2(error.contains(QLatin1String("deleted")), qPrintable(error));
+    QCOMPARE(t.T_SOS.recordCount(), 1);  // the gone row left the view with its edit
     QCOMPARE(dir.scalar(QStringLiteral("SELECT count(*) FROM T_sostav_udobra WHERE id_udobra = 6")), QVariant(qlonglong(0)));
     t.T_SOS.refresh();
     QVERIFY(t.T_SOS.isEmpty());

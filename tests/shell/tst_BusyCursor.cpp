@@ -148,7 +148,8 @@ void tst_BusyCursor::failedReopenBoxNotUnderWaitCursor() {
     dir.exec(QStringLiteral("DROP TABLE t_konc;"));
     s.Form2->close();
     QCOMPARE(boxes.texts.size(), 1);
-    QVERIFY2(boxes.texts[0].contains(QStringLiteral("t_konc")), qPrintable(boxes.texts[0]));
+    QVERIFY2(boxes.texts[0].contains(QStringLiteral("base.mdb")) && !boxes.texts[0].contains(QStringLiteral("t_konc")),
+             qPrintable(boxes.texts[0]));
     QCOMPARE(boxes.cursors, QList<int>{kNoOverride});
     QCOMPARE(cursorNow(), kNoOverride);
 }

@@ -61,7 +61,7 @@ class TestConnection : public QObject {
     void requiredNamesMatchInAnyCase();
     void opensNamesWithBlanksCyrillicAndSigns_data();
     void opensNamesWithBlanksCyrillicAndSigns();
-    void givesFileWalNormalSyncAndBusyTimeout();
+    void keepsCommittedChangesInTheFileAlone();
     void waitsForAnotherWriter();
     void close_closesDatasetsAndOpenReconnects();
 
@@ -101,8 +101,8 @@ void TestConnection::refusesFile_data() {
     QTest::newRow("short text file") << Damage::ShortText << QStringList{"base.mdb"};
     QTest::newRow("long text file") << Damage::LongText << QStringList{"base.mdb"};
     QTest::newRow("a folder") << Damage::Folder << QStringList{"base.mdb"};
-    QTest::newRow("a table missing") << Damage::MissingTable << QStringList{"base.mdb", "t_rachet"};
-    QTest::newRow("a column missing") << Damage::MissingColumn << QStringList{"base.mdb", "t_rachet", "kol"};
+    QTest::newRow("a table missing") << Damage::MissingTable << QStringList{"base.mdb", "lacks tables"};
+    QTest::newRow("a column missing") << Damage::MissingColumn << QStringList{"base.mdb", "lacks tables or columns"};
     QTest::newRow("no data source") << Damage::NoDataSource << QStringList{"Data Source"};
 }
 
@@ -199,17 +199,36 @@ void TestConnection::opensNamesWithBlanksCyrillicAndSigns() {
     QCOMPARE(column(d, QStringLiteral("name_udobra")), QStringList{QStringLiteral("written")});
 }
 
-void TestConnection::givesFileWalNormalSyncAndBusyTimeout() {
-    Base base(QStringLiteral("PRAGMA journal_mode=DELETE;"));
-    QCOMPARE(base.dir.scalar(QStringLiteral("PRAGMA journal_mode")), QVariant(QStringLiteral("delete")));
+void TestConnection::keepsCommittedChangesInTheFileAlone() {
+    // A file an earlier version left in WAL mode is converted on open.
+    Base base(QStringLiteral("PRAGMA journal_mode=WAL;"));
+    QCOMPARE(base.dir.scalar(QStringLiteral("PRAGMA journal_mode")), QVariant(QStringLiteral("wal")));
     requireTwoTables(base.conn);
     base.conn.open();
-    QCOMPARE(pragma(base.conn, "PRAGMA journal_mode"), QVariant(QStringLiteral("wal")));
-    QCOMPARE(pragma(base.conn, "PRAGMA synchronous"), QVariant(qlonglong(1)));  // NORMAL
+    QCOMPARE(pragma(base.conn, "PRAGMA journal_mode"), QVariant(QStringLiteral("delete")));
+    QCOMPARE(pragma(base.conn, "PRAGMA synchronous"), QVariant(qlonglong(2)));  // FULL
     QVERIFY(pragma(base.conn, "PRAGMA busy_timeout").toLongLong() >= 1000);
-    base.conn.close();
-    // The journal mode is kept in the file.
-    QCOMPARE(base.dir.scalar(QStringLiteral("PRAGMA journal_mode")), QVariant(QStringLiteral("wal")));
+
+    // A committed change is in base.mdb itself while the program still runs: a copy of the file
+    // alone, taken now, holds it, and nothing else lies beside the file.
+    Dataset d(base.conn, QStringLiteral("d"));
+    defineFertilizers(d);
+    d.open();
+    d.append();
+    d.setValue(QStringLiteral("name_udobra"), QStringLiteral("committed"));
+    d.post();
+    QCOMPARE(listing(base.dir.path()), QStringList{QStringLiteral("base.mdb")});
+    const QString copy = base.dir.file(QStringLiteral("copy.mdb"));
+    QVERIFY(QFile::copy(base.dir.basePath(), copy));
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(db, "SELECT count(*) FROM t_udobra WHERE name_udobra = 'committed'", -1, &st, nullptr),
+             SQLITE_OK);
+    QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+    QCOMPARE(sqlite3_column_int(st, 0), 1);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
 }
 
 void TestConnection::waitsForAnotherWriter() {

@@ -113,6 +113,7 @@ class TestDataset : public QObject {
     // two objects, refresh
     void twoObjects_seeEachOthersPostsOnlyAfterReopen();
     void twoObjects_changeOfRowDeletedByOtherIsRefused();
+    void twoObjects_postWritesOnlyTheChangedFields();
     void refresh_keepsCurrentRowAndSeesOthersRows();
 };
 
@@ -538,8 +539,7 @@ void TestDataset::textTooLong_refusedAndNothingStored() {
                  QVariant(text));
         return;
     }
-    QVERIFY(error.contains(QLatin1String("Smallname_element")));
-    QVERIFY2(error.contains(QLatin1String("10")), qPrintable(error));
+    QVERIFY2(error.contains(QLatin1String("10")) && !error.contains(QLatin1String("Smallname_element")), qPrintable(error));
     QCOMPARE(d.asString(QStringLiteral("Smallname_element")), newRow ? QString() : QStringLiteral("N"));
     QVERIFY(!d.modified());
     d.checkBrowseMode();  // what leaving the cell and the row does
@@ -1443,16 +1443,56 @@ void TestDataset::twoObjects_changeOfRowDeletedByOtherIsRefused() {
     b.next();
     b.edit();
     b.setValue(QStringLiteral("name_udobra"), QStringLiteral("B"));
-    const QString error = databaseError([&] { b.post(); });
-    QVERIFY2(error.contains(QLatin1String("t_udobra")), qPrintable(error));
-    // Nothing written, nothing lost: the typed value is still there to copy or cancel.
-    QCOMPARE(b.state(), State::Edit);
-    QCOMPARE(b.asString(QStringLiteral("name_udobra")), QStringLiteral("B"));
-    QCOMPARE(base.dir.dump(QStringLiteral("SELECT name_udobra FROM t_udobra ORDER BY id_udobra")), QStringLiteral("a\nc"));
-    b.cancel();
-    b.close();
-    b.open();
+    bool gone = false;
+    const QString error = databaseError([&] {
+        try {
+            b.post();
+        } catch (const platform::RowGoneError&) {
+            gone = true;
+            throw;
+        }
+    });
+    QVERIFY(gone);
+    // The message speaks of the row, not of the table behind it.
+    QVERIFY2(error.contains(QLatin1String("deleted")) && !error.contains(QLatin1String("udobra"), Qt::CaseInsensitive),
+             qPrintable(error));
+    // The row leaves the snapshot with the edit, so no later move or close tries it again.
+    QCOMPARE(b.state(), State::Browse);
     QCOMPARE(names(b), QStringLiteral("a,c"));
+    QCOMPARE(b.asString(QStringLiteral("name_udobra")), QStringLiteral("c"));
+    b.first();
+    b.edit();
+    b.setValue(QStringLiteral("name_udobra"), QStringLiteral("A"));
+    b.post();
+    QCOMPARE(base.dir.dump(QStringLiteral("SELECT name_udobra FROM t_udobra ORDER BY id_udobra")), QStringLiteral("A\nc"));
+}
+
+// Two programs on one file, each with its own snapshot: a post writes only the fields its edit
+// changed, so the other program's newer values of the other fields stay.
+void TestDataset::twoObjects_postWritesOnlyTheChangedFields() {
+    Base base(fertilizersSql({"one"}) +
+              QStringLiteral("INSERT INTO T_sostav_udobra (id_element, id_udobra, kol_element) VALUES (1, 1, 10);"));
+    Dataset a(base.conn, QStringLiteral("a"));
+    defineComposition(a);
+    Dataset b(base.conn, QStringLiteral("b"));
+    defineComposition(b);
+    a.open();
+    b.open();
+    a.edit();
+    a.setValue(QStringLiteral("kol_element"), 20.5);
+    a.post();
+    b.edit();
+    b.setValue(QStringLiteral("id_element"), 2);
+    b.setValue(QStringLiteral("kol_element"), 10);  // typed as it was read: not a change
+    b.post();
+    QCOMPARE(base.dir.dump(QStringLiteral("SELECT id_element, id_udobra, kol_element FROM T_sostav_udobra")),
+             QStringLiteral("2|1|20.5"));
+    // A post that changes nothing writes nothing, also on a row that is gone.
+    base.dir.exec(QStringLiteral("DELETE FROM T_sostav_udobra;"));
+    b.edit();
+    b.setValue(QStringLiteral("kol_element"), 10);
+    b.post();
+    QCOMPARE(b.state(), State::Browse);
 }
 
 void TestDataset::refresh_keepsCurrentRowAndSeesOthersRows() {

@@ -425,7 +425,7 @@ void TestXlsWorkbook::writeReportsDeviceFailure() {
         xls_fixtures::largeWorkbook(20000, 20).write(device);
         QFAIL("no error");
     } catch (const IoError& e) {
-        QVERIFY2(e.message().contains(QLatin1String("No space left on device")), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QLatin1String("the disk is full")), qPrintable(e.message()));
     }
 }
 
