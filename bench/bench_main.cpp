@@ -350,6 +350,38 @@ void exportProgram(benchmark::State& state, int scale) {
         state.SkipWithError("the lines were not exported");
 }
 
+// --- a single edit -------------------------------------------------------------------------------
+
+// One dose changed and posted on its own (autocommit), as a person's edit in a grid is: in the
+// journal mode the program keeps, each such write is synced to the disk before it returns.
+void editBaseline(benchmark::State& state, int scale) {
+    Started& s = started(Case::Plain, scale);
+    bench::Sqlite db(s.dir() + QStringLiteral("/base.mdb"));
+    const qint64 id = db.scalar(QStringLiteral("SELECT min(id_rachet) FROM t_rachet"));
+    bench::Query update(db, "UPDATE t_rachet SET kol = ? WHERE id_rachet = ?");
+    double dose = 0.5;
+    for (auto _ : state) {
+        dose = dose == 0.5 ? 0.25 : 0.5;
+        update.bind(1, dose).bind(2, id).step();
+        update.reset();
+    }
+}
+
+void editProgram(benchmark::State& state, int scale) {
+    Started& s = started(Case::Plain, scale);
+    platform::db::Dataset& lines = s.tables().T_rachet;
+    lines.first();
+    double dose = 0.5;
+    for (auto _ : state) {
+        dose = dose == 0.5 ? 0.25 : 0.5;
+        lines.edit();
+        lines.setValue(QStringLiteral("kol"), dose);
+        lines.post();
+        s.settle();
+    }
+    noErrors(state);
+}
+
 // --- registration --------------------------------------------------------------------------------
 
 const std::vector<bench::Goal> kGoals = {
@@ -361,6 +393,7 @@ const std::vector<bench::Goal> kGoals = {
     {"complete", "target completion, crop missing 60 rows", 2.0},
     {"export", "export of a 5,000-row grid to both files", 3.0},
     {"start-up", "start-up to the main window, all tables open", 1.5},
+    {"edit", "one dose edited and posted (autocommit, synced)", 2.0},
 };
 
 using Body = std::function<void(benchmark::State&, int)>;
@@ -405,6 +438,7 @@ void registerAll(int scale) {
     add("complete", completeBaseline, completeProgram, scale, both);
     add("export", exportBaseline, exportProgram, scale);
     add("start-up", startUpBaseline, startUpProgram, scale);
+    add("edit", editBaseline, editProgram, scale);
 }
 
 // Removes "--velmora-<name>=VALUE" from the arguments and returns VALUE, or `fallback`.

@@ -1,6 +1,7 @@
 #include "shell/Session.h"
 
 #include "calculator/Unit4.h"
+#include "platform/Errors.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DBGrid.h"
@@ -64,9 +65,17 @@ void Session::writeLayout() {
     shell::writeLayout(kLayoutFileName, l);
 }
 
-void Session::openAll() {
+void Session::openAll(LayoutFailure failure) {
     // A layout file that cannot be read is reported, but never keeps the tables closed.
-    platform::ui::runHandler([this] { readAndApplyLayout(); });
+    if (failure == LayoutFailure::Said) {
+        platform::ui::runHandler([this] { readAndApplyLayout(); });
+    } else {
+        try {
+            readAndApplyLayout();
+        } catch (const platform::Error&) {
+            // already said by the caller
+        }
+    }
     // Reading every table takes a while on a large database. The wait cursor covers only that,
     // so no message box ever shows under it: an error leaves this scope before it is shown.
     platform::ui::BusyCursor busy;
@@ -82,9 +91,14 @@ void Session::connectionCycle() {
     // What the user typed and sees is stored first, each value in its own row; a value that cannot
     // be stored stops the cycle with its message, and the window stays open.
     platform::ui::postPendingGridEdits();
-    writeLayout();  // a failure here stops the cycle: the window stays open, the tables stay open
+    // A layout file that cannot be written (a read-only folder, a full disk) is said, but keeps
+    // no window open: the layout is not the user's data, and a window that cannot be closed
+    // would be worse than one that opens at its default size next time.
+    const bool layoutWritten = platform::ui::runHandler([this] { writeLayout(); });
     closeAll();
-    openAll();
+    // One close, at most one message: a layout file that could not be written cannot be made
+    // anew for the reopening either, and that is not said a second time.
+    openAll(layoutWritten ? LayoutFailure::Said : LayoutFailure::Silent);
 }
 
 }  // namespace shell

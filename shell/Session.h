@@ -38,7 +38,8 @@ public:
     // Writes the layout of the three work windows. Does nothing in editions without one.
     void writeLayout();
     // Opens every table object and the connection, in the fixed order; reads the layout first.
-    void openAll();
+    enum class LayoutFailure { Said, Silent };  // how a layout file that cannot be read is met
+    void openAll(LayoutFailure failure = LayoutFailure::Said);
     // Closes every table object and the connection, in the fixed order.
     void closeAll();
     // What closing a work window does: write the layout, close-all, open-all.

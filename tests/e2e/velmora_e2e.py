@@ -180,11 +180,15 @@ def new_base(path, empty=False):
 class App:
     """One run of a program: a process, its probe connection and the input it receives."""
 
-    def __init__(self, display, workdir, edition=None, locale="ru_RU.UTF-8"):
+    def __init__(self, display, workdir, edition=None, locale="ru_RU.UTF-8", scratch=None, user=None):
+        """`scratch`: the folder for the probe socket and the program's stderr (default: the working
+        folder; another one where that is read-only). `user`: a uid to run the program as, so that
+        file permissions apply to it also when the tests run as root."""
         self.display = display
         self.workdir = workdir
         self.edition = edition or EDITION
-        self.socket_path = os.path.join(workdir, ".probe-%d" % id(self))
+        scratch = scratch or workdir
+        self.socket_path = os.path.join(scratch, ".probe-%d" % id(self))
         env = dict(display.env)
         env.update({
             "QT_QPA_PLATFORM": "xcb",
@@ -195,11 +199,20 @@ class App:
             "QT_ACCESSIBILITY": "0", "NO_AT_BRIDGE": "1",
         })
         env.pop("QT_QPA_PLATFORMTHEME", None)
-        self.stderr_path = os.path.join(workdir, ".stderr-%d" % id(self))
+        self.stderr_path = os.path.join(scratch, ".stderr-%d" % id(self))
         self._stderr = open(self.stderr_path, "wb")
+
+        def child():
+            _end_with_the_test()
+            if user is not None:
+                os.setgroups([])
+                os.setgid(user)
+                os.setuid(user)
+        if user is not None:
+            env["HOME"] = scratch
         self.process = subprocess.Popen([program_path(self.edition)], cwd=workdir, env=env,
                                         stdout=subprocess.DEVNULL, stderr=self._stderr,
-                                        preexec_fn=_end_with_the_test)
+                                        preexec_fn=child)
         self._sock = None
         self._buffer = b""
         self._settled = {}  # window name -> (geometry, since when)
@@ -579,10 +592,13 @@ class Case(unittest.TestCase):
                 os.remove(path)
         self.make_base()
 
-    def start(self, edition=None):
-        app = App(_display, self.dir, edition or self.edition)
+    def start(self, edition=None, workdir=None, scratch=None, user=None, main_window=True):
+        """Runs a program (the edition under test unless told) in the working folder; waits for its
+        main window unless main_window is False (a start-up that fails with a message)."""
+        app = App(_display, workdir or self.dir, edition or self.edition, scratch=scratch, user=user)
         self.apps.append(app)
-        app.wait_window("Form1")
+        if main_window:
+            app.wait_window("Form1")
         return app
 
     def _cleanup(self):

@@ -128,10 +128,10 @@ void tst_LayoutFaults::badLayoutFile() {
         QCOMPARE(answers.asked.size(), reportedBefore);
         QVERIFY2(fifteenIntegers(bytes(file)), bytes(file).left(200).constData());
     } else {
-        // The layout cannot be written: said so, and the window stays open with every table.
+        // The layout cannot be written: said once, and the window closes all the same.
         QCOMPARE(answers.asked.size(), reportedBefore + 1);
         QVERIFY2(answers.asked.last().text.contains(QStringLiteral("size.ini")), qPrintable(answers.asked.last().text));
-        QVERIFY(s.Form4->isVisible());
+        QVERIFY(!s.Form4->isVisible());
         if (kind == Kind::ReadOnly) QCOMPARE(bytes(file), content);
     }
     QVERIFY(run.allOpen());

@@ -54,7 +54,7 @@ private Q_SLOTS:
     void mainWindowCloseLeavesLayoutFile();
     void badLayoutLineStillOpensTables();
     void maximizedCalculatorComesBack();
-    void unwritableLayoutKeepsWindowOpen();
+    void unwritableLayoutIsSaidOnceAndTheWindowCloses();
     void editionWithoutLayoutFile();
 };
 
@@ -190,7 +190,9 @@ void tst_Shell::maximizedCalculatorComesBack() {
     QVERIFY(m.seen.isEmpty());
 }
 
-void tst_Shell::unwritableLayoutKeepsWindowOpen() {
+// The layout is not the user's data: a layout file that cannot be written is said once, and the
+// window closes all the same, through the whole cycle.
+void tst_Shell::unwritableLayoutIsSaidOnceAndTheWindowCloses() {
     TestDir dir(TestDir::Base::Starter);
     Messages m;
     shell::Program p(editions::Edition::v1_0());
@@ -201,11 +203,10 @@ void tst_Shell::unwritableLayoutKeepsWindowOpen() {
     QDir().mkdir(dir.file(QStringLiteral("size.ini")));
     s.tables.T_Element.moveTo(3);
     s.Form3->close();
-    QCOMPARE(m.seen.size(), 1);
+    QCOMPARE(m.seen.size(), 1);  // not again for the reopening, which cannot make the file either
     QVERIFY(m.seen[0].contains(QStringLiteral("size.ini")));
-    QVERIFY(s.Form3->isVisible());
+    QVERIFY(!s.Form3->isVisible());
     QVERIFY(allOpen(s.tables));
-    QCOMPARE(s.tables.T_Element.recNo(), 3);  // nothing was closed and reopened
 }
 
 void tst_Shell::editionWithoutLayoutFile() {
