@@ -77,7 +77,7 @@ private Q_SLOTS:
     void clearingShowsAll();
     void headerClicksToggleSort();
     void cycleKeepsFilterNotSort();
-    void closeFailureKeepsWindowOpen();
+    void layoutFailureIsSaidAndTheWindowCloses();
     void searchBoxFollowsHalfWidth_data();
     void searchBoxFollowsHalfWidth();
     void splitPositionInLayoutFile();
@@ -175,18 +175,16 @@ void tst_FertilizerReference::cycleKeepsFilterNotSort() {
     QCOMPARE(f.form->ui.dxDBGrid2->sortMark(0), SortMark::Up);
 }
 
-void tst_FertilizerReference::closeFailureKeepsWindowOpen() {
+void tst_FertilizerReference::layoutFailureIsSaidAndTheWindowCloses() {
     Fertilizers f;
     ref_test::clickHeader(f.form->ui.dxDBGrid2, 0);
     QVERIFY(QFile::remove(f.dir.file(QStringLiteral("size.ini"))));
     QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("size.ini")));
     Answers a;
-    QVERIFY(!f.form->close());
+    QVERIFY(f.form->close());
     QCOMPARE(a.asked.size(), 1);
     QVERIFY2(a.asked[0].text.contains(QStringLiteral("size.ini")), qPrintable(a.asked[0].text));
-    QVERIFY(f.form->isVisible());
-    // Nothing was closed and reopened: the sort stands.
-    QCOMPARE(f.tables().T_Udobra.sort(), QStringLiteral("name_udobra ASC"));
+    QVERIFY(!f.form->isVisible());
 }
 
 void tst_FertilizerReference::searchBoxFollowsHalfWidth_data() {
