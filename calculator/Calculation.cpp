@@ -46,16 +46,6 @@ void linkComposition(schema::Tables& t, DataSource& master) {
     t.T_SOS.open();
 }
 
-void resetResults(Dataset& targets) {
-    targets.first();
-    while (!targets.eof()) {
-        targets.edit();
-        targets.setValue(QStringLiteral("rachet"), 0.0);
-        targets.post();
-        targets.next();
-    }
-}
-
 // The element of every target row of the current crop, in the grid's order.
 std::vector<qint64> targetElements(Dataset& targets) {
     const int tEl = targets.fieldIndex(QStringLiteral("id_el"));
@@ -65,54 +55,54 @@ std::vector<qint64> targetElements(Dataset& targets) {
 }
 
 // What one line adds to the current crop's target rows, through every composition row of its
-// fertilizer: one edit and post of the target row per contribution. `element` holds the target
-// rows' elements (walking all targets for every composition row only to compare them would move
-// the cursor, and notify everything attached to it, thousands of times). `skipZeroDose`: the
-// working solution writes nothing for a line without a dose.
-void accumulateLine(schema::Tables& t, double kol, bool skipZeroDose, const std::vector<qint64>& element) {
+// fertilizer, added to `sum` (one per target row, in the grid's order) in the order the rows come.
+// `element` holds the target rows' elements. `skipZeroDose`: the working solution adds nothing for
+// a line without a dose.
+void accumulateLine(schema::Tables& t, double kol, bool skipZeroDose, const std::vector<qint64>& element,
+                    std::vector<double>& sum) {
     Dataset& sos = t.T_SOS;
-    Dataset& targets = t.ADOTable2;
     const int fElement = sos.fieldIndex(QStringLiteral("id_element"));
     const int fContent = sos.fieldIndex(QStringLiteral("kol_element"));
     const int fKof = sos.fieldIndex(QStringLiteral("kof"));
     const int fPlain = sos.fieldIndex(QStringLiteral("id_el"));
-    const int tResult = targets.fieldIndex(QStringLiteral("rachet"));
-    const bool dose = !skipZeroDose || kol != 0;
+    if (skipZeroDose && kol == 0) return;
     sos.first();
     while (!sos.eof()) {
         const qint64 direct = Dataset::toInteger(sos.value(fElement));
         const double content = Dataset::toFloat(sos.value(fContent));
         const double kof = Dataset::toFloat(sos.value(fKof));
         const qint64 plain = Dataset::toInteger(sos.value(fPlain));
-        for (size_t i = 0; dose && i < element.size(); ++i) {
-            double add;
+        for (size_t i = 0; i < element.size(); ++i) {
             if (direct == element[i])
-                add = kol * (content * 10);
+                sum[i] = sum[i] + kol * (content * 10);
             else if (plain == element[i])
-                add = kof * (kol * (content * 10));
-            else
-                continue;
-            targets.moveTo(int(i));
-            const double r = Dataset::toFloat(targets.value(tResult));
-            targets.edit();
-            targets.setValue(tResult, r + add);
-            targets.post();
+                sum[i] = sum[i] + kof * (kol * (content * 10));
         }
         sos.next();
     }
 }
 
-// The current crop's results from `lines`, the working solution or a saved one.
+// The current crop's results from `lines`, the working solution or a saved one. The sums start at
+// 0 and take each contribution in the order of the lines and their composition rows, as adding
+// them up in the table one post at a time would; each target row is then written once, rounded.
 void computeResults(schema::Tables& t, Dataset& lines, bool skipZeroDose) {
-    resetResults(t.ADOTable2);
-    const std::vector<qint64> element = targetElements(t.ADOTable2);
+    Dataset& targets = t.ADOTable2;
+    const std::vector<qint64> element = targetElements(targets);
+    std::vector<double> sum(element.size(), 0.0);
     const int fDose = lines.fieldIndex(QStringLiteral("kol"));
     lines.first();
     while (!lines.eof()) {
-        accumulateLine(t, Dataset::toFloat(lines.value(fDose)), skipZeroDose, element);
+        accumulateLine(t, Dataset::toFloat(lines.value(fDose)), skipZeroDose, element, sum);
         lines.next();
     }
-    roundResults(t);
+    const int tResult = targets.fieldIndex(QStringLiteral("rachet"));
+    targets.first();
+    for (size_t i = 0; i < sum.size() && !targets.eof(); ++i) {
+        targets.edit();
+        targets.setValue(tResult, roundToPlaces(sum[i], 4));
+        targets.post();
+        targets.next();
+    }
 }
 
 void goBack(Dataset& crops, const Dataset::Bookmark& b) {
@@ -175,19 +165,6 @@ void completeTargets(schema::Tables& t) {
     });
     targets.close();
     targets.open();
-}
-
-void roundResults(schema::Tables& t) {
-    Dataset& targets = t.ADOTable2;
-    const int tResult = targets.fieldIndex(QStringLiteral("rachet"));
-    targets.first();
-    while (!targets.eof()) {
-        const double v = Dataset::toFloat(targets.value(tResult));
-        targets.edit();
-        targets.setValue(tResult, roundToPlaces(v, 4));
-        targets.post();
-        targets.next();
-    }
 }
 
 void calculate(schema::Tables& t) {

@@ -34,9 +34,6 @@ void calculate(schema::Tables& t);
 // Evaluates the selected saved solution into the current crop's results, like calculate().
 void evaluateSaved(schema::Tables& t);
 
-// Rounds every target row's result of the current crop to 4 places.
-void roundResults(schema::Tables& t);
-
 // ">": adds the current fertilizer to the working solution unless it already has its line.
 void addFertilizer(schema::Tables& t);
 // "<": deletes the current line unless the table stands past its end.

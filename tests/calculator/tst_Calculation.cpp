@@ -111,8 +111,8 @@ void tst_Calculation::zeroDoseWritesNothing() {
     int posts = 0;
     connect(&p.t.ADOTable2, &platform::db::Dataset::afterPost, this, [&] { ++posts; });
     calc::calculate(p.t);
-    // Three resets and three roundings; the zero dose itself posts nothing.
-    QCOMPARE(posts, 6);
+    // One post per target row, its rounded sum; the zero dose itself adds nothing.
+    QCOMPARE(posts, 3);
 }
 
 void tst_Calculation::pendingDosePostedWithoutTargets() {
@@ -127,14 +127,14 @@ void tst_Calculation::pendingDosePostedWithoutTargets() {
 }
 
 void tst_Calculation::failureKeepsEarlierResults() {
-    // A trigger that refuses the third write of a result stands in for a disk that fills up.
+    // A trigger that refuses the second write of a result stands in for a disk that fills up.
     TestDir dir(TestDir::Base::Empty, QString::fromUtf8(kFixture) + QStringLiteral(R"(
         CREATE TABLE writes (n INTEGER);
         INSERT INTO writes VALUES (0);
         CREATE TRIGGER fail_third BEFORE UPDATE OF rachet ON t_konc
         BEGIN
             UPDATE writes SET n = n + 1;
-            SELECT RAISE(ABORT, 'database or disk is full') WHERE (SELECT n FROM writes) >= 5;
+            SELECT RAISE(ABORT, 'database or disk is full') WHERE (SELECT n FROM writes) >= 2;
         END;)"));
     Program p;
     p.addLine(1, 2.0);
