@@ -150,6 +150,14 @@ Tables::~Tables() {
 
 void Tables::openAll() {
     T_rachet.open();
+    // Nothing shows the composition view, and the calculator links it to a solution's lines
+    // before each use; until it has, it follows the working solution, so that opening it reads a
+    // line's composition rows and not the whole table. A link set since stays, as it should.
+    if (!T_SOS.masterSource()) {
+        T_SOS.setMasterSource(&DS_rachet);
+        T_SOS.setMasterFields(QStringLiteral("id_udobra"));
+        T_SOS.setIndexFieldNames(QStringLiteral("id_udobra"));
+    }
     T_SOS.open();
     T_HEAD_RAR.open();
     T_save_rar.open();

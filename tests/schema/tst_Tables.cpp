@@ -80,6 +80,7 @@ class TestTables : public QObject {
     void refusesIncompleteBase();
 
     void closedMasterEmptiesItsDetails();
+    void openAll_compositionViewReadsOnlyLinkedRows();
     void compositionView_chainedLookups_data();
     void compositionView_chainedLookups();
     void compositionView_followsSavedSolutionLines();
@@ -221,6 +222,26 @@ void TestTables::closedMasterEmptiesItsDetails() {
     QCOMPARE(joined(t.T_HEAD_RAR, "name_rar"), QString());
     t.ADOTable3.moveTo(3);
     QCOMPARE(t.T_save_rar.recordCount(), 11);
+}
+
+// Open-all reads only the composition rows the calculator can reach: before any link is set the
+// view follows the working solution; a link set since (to saved lines) survives the cycle.
+void TestTables::openAll_compositionViewReadsOnlyLinkedRows() {
+    TestDir dir(TestDir::Base::Starter);
+    schema::Tables t;
+    t.openAll();
+    QCOMPARE(t.T_SOS.masterSource(), &t.DS_rachet);
+    QCOMPARE(t.T_rachet.asString(QStringLiteral("name")), QStringLiteral("Кальциевая селитра (Ca(NO3)2·4H2O)"));
+    QCOMPARE(joined(t.T_SOS, "name"), QStringLiteral("N,Ca"));
+
+    linkToFertilizer(t.T_SOS, t.DS_SAVE_RAR);
+    t.closeAll();
+    t.openAll();
+    QCOMPARE(t.T_SOS.masterSource(), &t.DS_SAVE_RAR);
+    t.ADOTable3.moveTo(3);  // Салат, whose saved solution starts with fertilizer 2
+    QCOMPARE(joined(t.T_SOS, "name"), QStringLiteral("N,Ca"));
+    t.T_save_rar.next();
+    QCOMPARE(joined(t.T_SOS, "name"), QStringLiteral("N,K"));
 }
 
 void TestTables::compositionView_chainedLookups_data() {
