@@ -126,7 +126,7 @@
         <translation>%1 не удаётся прочитать: %2.</translation>
     </message>
     <message>
-        <source>%1 is empty: it holds none of the program's tables.</source>
+        <source>%1 is empty: it holds none of the program&apos;s tables.</source>
         <translation>%1 пуст: в нём нет ни одной таблицы программы.</translation>
     </message>
     <message>
@@ -141,6 +141,10 @@
         <source>The database could not carry out the operation</source>
         <translation>База данных не смогла выполнить операцию</translation>
     </message>
+    <message>
+        <source>The changes of this operation were undone after an error; nothing of it was saved.</source>
+        <translation>После ошибки изменения этой операции отменены; из неё ничего не сохранено.</translation>
+    </message>
 </context>
 <context>
     <name>platform::db::Dataset</name>
@@ -149,15 +153,15 @@
         <translation>В %1 там, где программа ждёт число, стоит не число: файл изменён другой программой или вручную.</translation>
     </message>
     <message>
-        <source>'%1' is not a whole number.</source>
+        <source>&apos;%1&apos; is not a whole number.</source>
         <translation>«%1» — не целое число.</translation>
     </message>
     <message>
-        <source>'%1' is not a number.</source>
+        <source>&apos;%1&apos; is not a number.</source>
         <translation>«%1» — не число.</translation>
     </message>
     <message>
-        <source>'%1' is neither yes nor no.</source>
+        <source>&apos;%1&apos; is neither yes nor no.</source>
         <translation>«%1» — ни «да», ни «нет».</translation>
     </message>
     <message>
@@ -335,15 +339,15 @@ cd %3 &amp;&amp; velmora-newbase</translation>
 <context>
     <name>velmora-newbase</name>
     <message>
-        <source>unknown option '%1'</source>
+        <source>unknown option &apos;%1&apos;</source>
         <translation>неизвестный параметр «%1»</translation>
     </message>
     <message>
-        <source>more than one FILE: '%1'</source>
+        <source>more than one FILE: &apos;%1&apos;</source>
         <translation>больше одного ФАЙЛА: «%1»</translation>
     </message>
     <message>
-        <source>Try 'velmora-newbase --help'.</source>
+        <source>Try &apos;velmora-newbase --help&apos;.</source>
         <translation>Справка: «velmora-newbase --help».</translation>
     </message>
     <message>

@@ -195,14 +195,24 @@ void Connection::checkSchema() {
 }
 
 void Connection::beginTransaction() {
-    if (m_transactionDepth == 0 &&
-        sqlite3_exec(handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        fail(tr("Cannot start writing to the database"));
+    if (m_transactionDepth == 0) {
+        if (sqlite3_exec(handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail(tr("Cannot start writing to the database"));
+        m_rolledBack = false;
+    }
     ++m_transactionDepth;
 }
 
 void Connection::commit() {
-    if (m_transactionDepth == 0) return;  // already rolled back
+    if (m_transactionDepth == 0) {
+        // An inner scope has already undone everything: passing this for a commit would be a lie.
+        if (m_rolledBack) {
+            m_rolledBack = false;
+            throw DatabaseError(
+                tr("The changes of this operation were undone after an error; nothing of it was saved."));
+        }
+        return;
+    }
     if (m_transactionDepth == 1 && sqlite3_exec(handle(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         fail(tr("Cannot save the changes to the database"));
     --m_transactionDepth;
@@ -210,6 +220,7 @@ void Connection::commit() {
 
 void Connection::rollback() {
     if (m_transactionDepth == 0) return;
+    m_rolledBack = m_transactionDepth > 1;  // outer scopes are still to end
     m_transactionDepth = 0;
     if (m_db && !sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }

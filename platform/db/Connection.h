@@ -73,6 +73,9 @@ class Connection : public QObject {
     std::vector<TableSpec> m_required;
     sqlite3* m_db = nullptr;
     int m_transactionDepth = 0;
+    // An inner scope rolled the whole transaction back: the outer ones' commits must not pass
+    // for success.
+    bool m_rolledBack = false;
     std::vector<Dataset*> m_datasets;
 };
 

@@ -344,14 +344,18 @@ void TestConnection::transaction_nested_data() {
     QTest::addColumn<bool>("innerCommit");
     QTest::addColumn<bool>("outerCommit");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("both committed") << true << true << "a\nouter\ninner";
-    QTest::newRow("inner committed, outer not") << true << false << "a";
+    QTest::addColumn<bool>("commitThrows");  // the outer commit, after the inner scope rolled back
+    QTest::newRow("both committed") << true << true << "a\nouter\ninner" << false;
+    QTest::newRow("inner committed, outer not") << true << false << "a" << false;
+    QTest::newRow("inner rolled back, outer committed") << false << true << "a" << true;
+    QTest::newRow("neither committed") << false << false << "a" << false;
 }
 
 void TestConnection::transaction_nested() {
     QFETCH(bool, innerCommit);
     QFETCH(bool, outerCommit);
     QFETCH(QString, stored);
+    QFETCH(bool, commitThrows);
     Base base(fertilizersSql({QStringLiteral("a")}));
     Dataset u(base.conn, QStringLiteral("u"));
     defineFertilizers(u);
@@ -368,10 +372,11 @@ void TestConnection::transaction_nested() {
             u.post();
             if (innerCommit) inner.commit();
         }
-        QVERIFY(base.conn.inTransaction());
+        // An inner scope that ends uncommitted undoes the whole transaction.
+        QCOMPARE(base.conn.inTransaction(), innerCommit);
         // Nothing is visible to others before the outermost commit.
         QCOMPARE(base.dir.dump(QStringLiteral("SELECT name_udobra FROM t_udobra ORDER BY id_udobra")), QStringLiteral("a"));
-        if (outerCommit) outer.commit();
+        if (outerCommit) QCOMPARE(databaseError([&] { outer.commit(); }).isEmpty(), !commitThrows);
     }
     QVERIFY(!base.conn.inTransaction());
     QCOMPARE(base.dir.dump(QStringLiteral("SELECT name_udobra FROM t_udobra ORDER BY id_udobra")), stored);
