@@ -24,6 +24,7 @@ and 0.7, the launcher velmora that starts them in the data folder ~/Velmora
 and offers to create its base.mdb, the tool velmora-newbase that makes a
 folder's base.mdb with the starter reference data, and that starter database.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# The grids' column widths are made for Liberation Sans's metrics: in a wider font results are cut.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
 # Yes, No and Cancel in the user's language.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")

@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ make pkg-config
   qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n qt6-tools-dev qt6-l10n-tools libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core openbox xdotool x11-utils x11-xkb-utils
+  fonts-liberation2 xvfb xauth fonts-dejavu-core openbox xdotool x11-utils x11-xkb-utils
   python3-xlrd libreoffice-calc-nogui
   dpkg-dev librsvg2-bin desktop-file-utils lintian
   clang libclang-rt-14-dev

@@ -36,7 +36,7 @@ dpkg-deb -c "$deb" | awk '$2 != "root/root" { print }' | grep . && fail "files n
 
 [ "$(dpkg-deb -f "$deb" Package)" = velmora ] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6core6 libqt6gui6 libqt6widgets6 libsqlite3-0 libc6 libstdc++6 qt6-qpa-plugins; do
+for d in libqt6core6 libqt6gui6 libqt6widgets6 libsqlite3-0 libc6 libstdc++6 qt6-qpa-plugins fonts-liberation2; do
   [[ ", $depends," == *", $d "* || ", $depends," == *", $d,"* ]] || fail "Depends lacks $d: $depends"
 done
 [[ "$(dpkg-deb -f "$deb" Recommends)" == *qt6-translations-l10n* ]] || fail "qt6-translations-l10n is not recommended"

@@ -9,6 +9,11 @@
 //   {"cmd":"grid","path":"Form4/dxDBGrid3"}    a table view: columns, rows, cells, current cell
 //   {"cmd":"cell","path":...,"row":R,"col":C}  a cell's global rectangle and text
 //   {"cmd":"header","path":...,"col":C}        a header section's global rectangle
+//   {"cmd":"fit","path":"Form4/dxDBGrid3"}     each cell on screen and each header caption of a
+//                                              table view: its text, the room the style gives it
+//                                              and the width it needs
+//   {"cmd":"labels","path":"Form4"}            the same for the visible labels, buttons, group box
+//                                              titles and spin boxes of a window
 //   {"cmd":"focus"}                            the widget that has the keyboard focus
 //   {"cmd":"keys"}                             how many keys and mouse presses the program received
 //   {"cmd":"dialogs"}                          visible message boxes, menus, drop-down lists, tooltips
@@ -36,10 +41,14 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 #include <QSplitter>
+#include <QStyleOptionGroupBox>
+#include <QStyleOptionHeader>
 #include <QTableView>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
 
@@ -189,6 +198,152 @@ QJsonObject headerJson(QTableView* v, int col) {
                                               : 0}};
 }
 
+// What a text needs in a font, laid out as the styles lay out item texts: a line break starts a
+// new line; with wrap, so does a word that would not fit in `width`.
+struct TextNeeds {
+    QSizeF size;
+    int lines = 0;
+};
+
+TextNeeds textNeeds(const QString& text, const QFont& font, bool wrap = false, int width = 0) {
+    QTextLayout layout(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font);
+    QTextOption option;
+    option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    TextNeeds needs;
+    qreal height = 0, widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++needs.lines) {
+        line.setLineWidth(wrap ? width : 1e6);
+        height += line.height();
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    needs.size = {widest, height};
+    return needs;
+}
+
+// A text is cut when it is wider than its room, or taller. Item views always draw a cell's or a
+// caption's first line, whatever the height (singleLineShows); widgets clip it.
+QJsonObject fitJson(const QString& text, const QRect& rect, const QSize& room, const TextNeeds& needs,
+                    bool singleLineShows) {
+    const bool cut = needs.size.width() > room.width() ||
+                     (needs.size.height() > room.height() && (needs.lines > 1 || !singleLineShows));
+    return {{QStringLiteral("text"), text},
+            {QStringLiteral("rect"), rectJson(rect)},
+            {QStringLiteral("room"), QJsonArray{room.width(), room.height()}},
+            {QStringLiteral("needed"), QJsonArray{needs.size.width(), needs.size.height()}},
+            {QStringLiteral("cut"), cut}};
+}
+
+// Every cell on screen of the visible columns and every visible header caption of a table view,
+// measured the way the style draws them: a cell's text gets the cell less the style's text margin
+// at either side (PM_FocusFrameHMargin + 1), a caption the header's label rectangle (less the room
+// of a sort mark).
+QJsonObject fitsJson(QTableView* v) {
+    const QAbstractItemModel* m = v->model();
+    if (!m) return {{QStringLiteral("found"), false}};
+    QStyle* style = v->style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
+    QJsonArray cells;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (v->isColumnHidden(c)) continue;
+            const QModelIndex idx = m->index(r, c);
+            const QRect rect = v->visualRect(idx);
+            if (!v->viewport()->rect().intersects(rect)) continue;
+            const QString text = idx.data(Qt::DisplayRole).toString();
+            if (text.isEmpty()) continue;  // a check box or an empty cell
+            const QVariant font = idx.data(Qt::FontRole);
+            const QFont cellFont = font.isValid() ? font.value<QFont>() : v->font();
+            const QSize room(rect.width() - 2 * margin, rect.height());
+            QJsonObject cell = fitJson(text, globalRect(v->viewport(), rect), room,
+                                       textNeeds(text, cellFont, v->wordWrap(), room.width()), true);
+            cell[QStringLiteral("row")] = r;
+            cell[QStringLiteral("col")] = c;
+            cell[QStringLiteral("caption")] = m->headerData(c, Qt::Horizontal).toString();
+            cells.append(cell);
+        }
+    }
+    QJsonArray headers;
+    QHeaderView* h = v->horizontalHeader();
+    if (h->isVisible()) {
+        for (int c = 0; c < h->count(); ++c) {
+            if (h->isSectionHidden(c)) continue;
+            QStyleOptionHeader option;
+            option.initFrom(h);
+            option.state |= QStyle::State_Horizontal;
+            option.orientation = Qt::Horizontal;
+            option.section = c;
+            option.text = m->headerData(c, Qt::Horizontal).toString();
+            option.rect = QRect(h->sectionViewportPosition(c), 0, h->sectionSize(c), h->height());
+            const QVariant align = m->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole);
+            option.textAlignment = align.isValid() ? Qt::Alignment(align.toInt()) : h->defaultAlignment();
+            if (h->isSortIndicatorShown() && h->sortIndicatorSection() == c)
+                option.sortIndicator = h->sortIndicatorOrder() == Qt::AscendingOrder
+                                           ? QStyleOptionHeader::SortDown
+                                           : QStyleOptionHeader::SortUp;
+            const QRect label = style->subElementRect(QStyle::SE_HeaderLabel, &option, h);
+            const bool wrap = option.textAlignment & Qt::TextWordWrap;
+            QJsonObject header = fitJson(option.text, globalRect(h->viewport(), option.rect), label.size(),
+                                         textNeeds(option.text, h->font(), wrap, label.width()), true);
+            header[QStringLiteral("col")] = c;
+            headers.append(header);
+        }
+    }
+    return {{QStringLiteral("found"), true},
+            {QStringLiteral("font"), QFontInfo(v->font()).family()},
+            {QStringLiteral("cells"), cells},
+            {QStringLiteral("headers"), headers}};
+}
+
+// The visible texts of a window that are not in a table view: labels, push buttons, group box
+// titles, spin boxes. Each gets the room its widget gives the text.
+QJsonObject labelsJson(QWidget* window) {
+    QJsonArray texts;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->objectName().isEmpty()) continue;
+        QString text;
+        QRect room;
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->textFormat() == Qt::RichText || l->wordWrap()) continue;
+            text = l->text();
+            room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+        } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+            text = QString(b->text()).remove(QLatin1Char('&'));
+            QStyleOptionButton option;
+            option.initFrom(b);
+            option.text = b->text();
+            room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            text = g->title();
+            QStyleOptionGroupBox option;
+            option.initFrom(g);
+            option.text = g->title();
+            option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+            option.textAlignment = g->alignment();
+            option.lineWidth = 1;
+            const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, g);
+            room = QRect(label.left(), label.top(), g->width() - label.left(), label.height());
+        } else if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) {
+            auto* edit = s->findChild<QLineEdit*>();
+            if (!edit) continue;
+            text = s->text();
+            // QLineEdit leaves 2 pixels at either side of its text.
+            room = edit->contentsRect().adjusted(2, 0, -2, 0);
+        } else {
+            continue;
+        }
+        if (text.trimmed().isEmpty()) continue;
+        QJsonObject item =
+            fitJson(text, globalRect(w, w->rect()), room.size(), textNeeds(text, w->font()), false);
+        item[QStringLiteral("path")] = pathOf(w);
+        item[QStringLiteral("font")] = QFontInfo(w->font()).family();
+        texts.append(item);
+    }
+    return {{QStringLiteral("found"), true}, {QStringLiteral("texts"), texts}};
+}
+
 QJsonObject dialogsJson() {
     QJsonArray boxes, menus, lists, tips;
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -268,12 +423,14 @@ QJsonObject answer(const QJsonObject& req) {
     QWidget* w = findWidget(path);
     if (!w) return notFound(path);
     if (cmd == QLatin1String("widget")) return widgetJson(w);
+    if (cmd == QLatin1String("labels")) return labelsJson(w);
     auto* view = qobject_cast<QTableView*>(w);
     if (!view) return notFound(path);
     if (cmd == QLatin1String("grid")) return gridJson(view);
     if (cmd == QLatin1String("cell"))
         return cellJson(view, req.value(QStringLiteral("row")).toInt(), req.value(QStringLiteral("col")).toInt());
     if (cmd == QLatin1String("header")) return headerJson(view, req.value(QStringLiteral("col")).toInt());
+    if (cmd == QLatin1String("fit")) return fitsJson(view);
     return {{QStringLiteral("error"), QStringLiteral("unknown command ") + cmd}};
 }
 

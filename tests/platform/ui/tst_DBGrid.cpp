@@ -3,7 +3,9 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 #include "platform/Errors.h"
@@ -97,6 +99,23 @@ QString shown(const DBGrid& grid, int row, const QString& column) {
     return cell(grid, row, column).data(Qt::DisplayRole).toString();
 }
 
+// The width of a column that shows a text whole: the text, the style's text margin at either side
+// of it, the grid line.
+int wholeWidth(const DBGrid& grid, const QString& text) {
+    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    return int(std::ceil(QFontMetricsF(grid.font()).horizontalAdvance(text))) + 2 * margin +
+           (grid.showGrid() ? 1 : 0);
+}
+
+// The tooltip a widget shows for the mouse resting at a point, as Qt asks for it; empty for none.
+QString tooltipAt(QWidget* widget, const QPoint& at) {
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return QStringLiteral("(stuck tooltip)");
+    QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(platform::ui::SortMark)
@@ -134,6 +153,10 @@ class TestDBGrid : public QObject {
     void loopOverTheDatasetCostsTheGridNothingPerRow_data();
     void loopOverTheDatasetCostsTheGridNothingPerRow();
     void exportGivesEveryRowInDisplayOrder();
+    void cutCellShowsWholeInItsTooltip_data();
+    void cutCellShowsWholeInItsTooltip();
+    void cutCaptionShowsWholeInItsTooltip_data();
+    void cutCaptionShowsWholeInItsTooltip();
 };
 
 void TestDBGrid::showsValuesAsTheGridWritesThem_data() {
@@ -784,6 +807,58 @@ void TestDBGrid::exportGivesEveryRowInDisplayOrder() {
     QVERIFY(out.rows[2][0].isNull());
     QVERIFY(out.rows[2][1].isNull());
     QCOMPARE(db.rachet.recNo(), 1);
+}
+
+void TestDBGrid::cutCellShowsWholeInItsTooltip_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("spare");  // pixels beyond the width that shows the text whole
+    QTest::addColumn<bool>("tip");
+    QTest::newRow("number with room to spare") << 0 << "dxDBGrid1kol" << 20 << false;
+    QTest::newRow("number that just fits") << 0 << "dxDBGrid1kol" << 0 << false;
+    QTest::newRow("number a pixel too wide") << 0 << "dxDBGrid1kol" << -1 << true;
+    QTest::newRow("name that just fits") << 0 << "dxDBGrid1name_udobra" << 0 << false;
+    QTest::newRow("name far too long") << 0 << "dxDBGrid1name_udobra" << -60 << true;
+    QTest::newRow("empty cell") << 2 << "dxDBGrid1kol" << -5 << false;
+}
+
+void TestDBGrid::cutCellShowsWholeInItsTooltip() {
+    QFETCH(int, row);
+    QFETCH(QString, column);
+    QFETCH(int, spare);
+    QFETCH(bool, tip);
+    Db db;
+    auto grid = solutionGrid(db);
+    const QString text = shown(*grid, row, column);
+    grid->setColumnWidth(grid->columnIndex(column), wholeWidth(*grid, text) + spare);
+    grid->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
+    const QRect rect = grid->visualRect(cell(*grid, row, column));
+    QCOMPARE(tooltipAt(grid->viewport(), rect.center()), tip ? text : QString());
+    // A point of the grid without a cell shows none.
+    QCOMPARE(tooltipAt(grid->viewport(), QPoint(grid->viewport()->width() - 2, grid->viewport()->height() - 2)),
+             QString());
+}
+
+void TestDBGrid::cutCaptionShowsWholeInItsTooltip_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("tip");
+    QTest::newRow("wide column") << 200 << false;
+    QTest::newRow("narrow column") << 20 << true;
+}
+
+void TestDBGrid::cutCaptionShowsWholeInItsTooltip() {
+    QFETCH(int, width);
+    QFETCH(bool, tip);
+    Db db;
+    auto grid = solutionGrid(db);
+    const int kol = grid->columnIndex(QStringLiteral("dxDBGrid1kol"));
+    grid->setColumnWidth(kol, width);
+    grid->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
+    QHeaderView* header = grid->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(kol) + width / 2, header->height() / 2);
+    QCOMPARE(tooltipAt(header->viewport(), at), tip ? QStringLiteral("Кол-во") : QString());
 }
 
 VELMORA_UI_TEST_MAIN(TestDBGrid)
