@@ -35,9 +35,11 @@ shots: build
 	@mkdir -p shots
 	QT_QPA_PLATFORM=offscreen $(BUILD)/tests/velmora-shots shots
 
-# The .deb package, in $(BUILD)/.
-package: build
-	$(CMAKE) --build $(BUILD) --target package
+# The .deb package, in build-package/: a build of its own, without the tests, where a compiler
+# warning does not stop the build (development and CI builds keep -Werror).
+package: deps
+	$(CMAKE) -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=OFF -DVELMORA_BUILD_TESTS=OFF
+	$(CMAKE) --build build-package -j $(JOBS) --target package
 
 bench: deps
 	$(CMAKE) -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_BENCH=ON -DVELMORA_BUILD_TESTS=OFF
@@ -58,4 +60,4 @@ fuzz: deps
 	fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD) build-bench build-asan build-fuzz shots
+	rm -rf $(BUILD) build-bench build-asan build-fuzz build-package shots
