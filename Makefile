@@ -3,7 +3,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE   := cmake
 
-.PHONY: all deps build run test shots bench test-asan clean package fuzz translations
+.PHONY: all deps build run test shots bench test-asan clean package fuzz translations format
 
 all: build
 
@@ -24,6 +24,10 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Lays out every C++ source as .clang-format says (the test format_check fails on any that is not).
+format: deps
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 # Brings translations/velmora_ru.ts up to date with the messages in the sources (then translate
 # the new entries, e.g. with Qt Linguist; the test translations_complete finds any left out).

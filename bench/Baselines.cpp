@@ -1,8 +1,8 @@
 #include "bench/Baselines.h"
 
-#include <QFile>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <QFile>
 #include <stdexcept>
 #include <string>
 
@@ -62,12 +62,16 @@ void readAllTablesPlain(const QString& databasePath) {
     rows.read(db, "SELECT id_element, Smallname_element, fullname_element, kof, id_kof FROM T_element");
     rows.read(db, "SELECT id_kof, name_kof, kof, id_element FROM t_kof");
     const qint64 fertilizer = rows.read(db, "SELECT id_udobra, name_udobra FROM t_udobra");
-    rows.read(db, "SELECT id_sostav_udobra, id_element, id_udobra, kol_element FROM T_sostav_udobra "
-                  "WHERE id_udobra = ?", fertilizer);
+    rows.read(db,
+              "SELECT id_sostav_udobra, id_element, id_udobra, kol_element FROM T_sostav_udobra "
+              "WHERE id_udobra = ?",
+              fertilizer);
     rows.read(db, "SELECT id_kof, name_kof, kof, id_element FROM t_kof");
     const qint64 crop = rows.read(db, "SELECT id_kult, name_kult, ph FROM T_kult");
-    const qint64 header = rows.read(db, "SELECT id_head_rar, name_rar, id_konc FROM t_head_rar WHERE id_konc = ?", crop);
-    rows.read(db, "SELECT id_save_rar, id_udobra, kol, id_head_rar FROM t_save_rar WHERE id_head_rar = ?", header);
+    const qint64 header =
+        rows.read(db, "SELECT id_head_rar, name_rar, id_konc FROM t_head_rar WHERE id_konc = ?", crop);
+    rows.read(db, "SELECT id_save_rar, id_udobra, kol, id_head_rar FROM t_save_rar WHERE id_head_rar = ?",
+              header);
     rows.read(db, "SELECT id_konc, vega, cvet, id_kult, id_el, rachet FROM t_konc WHERE id_kult = ?", crop);
     benchmark::DoNotOptimize(rows);
     sqlite3_close(db);
@@ -173,8 +177,12 @@ namespace {
 void appendCsvCell(QString& out, const QVariant& v) {
     if (v.isNull()) return;
     switch (v.typeId()) {
-        case QMetaType::Double: out += QString::number(v.toDouble(), 'g', 15); break;
-        case QMetaType::LongLong: out += QString::number(v.toLongLong()); break;
+        case QMetaType::Double:
+            out += QString::number(v.toDouble(), 'g', 15);
+            break;
+        case QMetaType::LongLong:
+            out += QString::number(v.toLongLong());
+            break;
         default: {
             QString s = platform::db::Dataset::toText(v);
             s.replace(QLatin1Char('"'), QStringLiteral("\"\""));

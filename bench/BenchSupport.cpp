@@ -1,12 +1,12 @@
 #include "bench/BenchSupport.h"
 
+#include <sqlite3.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
-#include <sqlite3.h>
 #include <stdexcept>
 
 #include "calculator/Unit4.h"
@@ -22,7 +22,8 @@ namespace bench {
 // --- plain SQLite ------------------------------------------------------------------------------
 
 Sqlite::Sqlite(const QString& path) {
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK) {
         const std::string why = sqlite3_errmsg(m_db);
         sqlite3_close(m_db);
         throw std::runtime_error("cannot open " + path.toStdString() + ": " + why);
@@ -106,7 +107,8 @@ QString workingCopy(const QString& name, int scale, const QString& extraSql) {
     QDir(dir).removeRecursively();
     if (!QDir().mkpath(dir)) throw std::runtime_error("cannot create " + dir.toStdString());
     const QString base = dir + QStringLiteral("/base.mdb");
-    if (!QFile::copy(cachedDatabase(scale), base)) throw std::runtime_error("cannot copy to " + base.toStdString());
+    if (!QFile::copy(cachedDatabase(scale), base))
+        throw std::runtime_error("cannot copy to " + base.toStdString());
     QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     if (!extraSql.isEmpty()) Sqlite(base).exec(extraSql);
     return dir;
@@ -181,10 +183,11 @@ void clickCell(platform::ui::DBGrid& grid, int row, int column) {
 // --- message boxes -----------------------------------------------------------------------------
 
 void Messages::install() {
-    platform::ui::Application::setAnswerer([](const QString& text, const QString&, QMessageBox::StandardButtons) {
-        seen() << text;
-        return QMessageBox::Ok;
-    });
+    platform::ui::Application::setAnswerer(
+        [](const QString& text, const QString&, QMessageBox::StandardButtons) {
+            seen() << text;
+            return QMessageBox::Ok;
+        });
 }
 
 QStringList& Messages::seen() {
@@ -208,7 +211,8 @@ qint64 statusKb(const char* field) {
     if (!f.open(QIODevice::ReadOnly)) return -1;
     const QByteArray prefix = QByteArray(field) + ':';
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(prefix)) return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
     return -1;
 }
 
@@ -233,7 +237,8 @@ MemoryFigures measureOpenAllMemory(const QString& program, int scale) {
     m.fileBytes = fileSize(cachedDatabase(scale));
     QProcess child;
     child.start(program, {QStringLiteral("--velmora-memory-probe"), dir});
-    if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+    if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0) {
         m.error = QStringLiteral("the probe failed: ") + QString::fromLocal8Bit(child.readAllStandardError());
         return m;
     }

@@ -29,7 +29,7 @@ namespace bench {
 // --- plain SQLite ------------------------------------------------------------------------------
 
 class Sqlite {
-public:
+  public:
     explicit Sqlite(const QString& path);
     ~Sqlite();
     Sqlite(const Sqlite&) = delete;
@@ -39,13 +39,13 @@ public:
     void exec(const QString& sql) const;  // throws std::runtime_error
     qint64 scalar(const QString& sql) const;
 
-private:
+  private:
     sqlite3* m_db = nullptr;
 };
 
 // A prepared statement, finalized with the object.
 class Query {
-public:
+  public:
     Query(const Sqlite& db, const char* sql);
     ~Query();
     Query(const Query&) = delete;
@@ -60,7 +60,7 @@ public:
     double real(int column) const;
     QString text(int column) const;
 
-private:
+  private:
     sqlite3* m_db;
     sqlite3_stmt* m_st = nullptr;
 };
@@ -80,7 +80,7 @@ qint64 fileSize(const QString& path);
 // The whole program on a working copy, as a person starts it: main window shown (all tables open),
 // then the fertilizer reference and the calculator opened through the main window's buttons.
 class Started {
-public:
+  public:
     explicit Started(const QString& dir);
     ~Started();
     Started(const Started&) = delete;
@@ -98,7 +98,7 @@ public:
     // Switches the painting of the two work windows off (grids still follow their data) or on.
     void setPainting(bool on);
 
-private:
+  private:
     QString m_dir;
     std::unique_ptr<shell::Program> m_program;
     std::vector<QWidget*> m_windows;  // the main window and the two work windows
@@ -116,7 +116,7 @@ void clickCell(platform::ui::DBGrid& grid, int row, int column);
 // Answers every message box with OK and remembers the texts; an error box during a benchmark is a
 // failure of that benchmark.
 class Messages {
-public:
+  public:
     static void install();
     static QStringList& seen();
     // Texts seen since the last take, cleared.

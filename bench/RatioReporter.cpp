@@ -74,19 +74,21 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
 void RatioReporter::Finalize() {
     ConsoleReporter::Finalize();
     std::printf("\nSummary (real time per action, ms; ratio = program / baseline in the same run)\n");
-    std::printf("%s %6s %11s %11s %8s %6s %4s %11s %8s\n", padded("Action", 58).c_str(), "scale", "program", "baseline", "ratio",
-                "goal", "met", "unpainted", "ratio");
+    std::printf("%s %6s %11s %11s %8s %6s %4s %11s %8s\n", padded("Action", 58).c_str(), "scale", "program",
+                "baseline", "ratio", "goal", "met", "unpainted", "ratio");
     for (const Goal& g : m_goals) {
         auto it = m_figures.find(g.action);
         if (it == m_figures.end()) continue;
         for (const auto& [scale, f] : it->second) {
             if (!f.error.empty()) {
-                std::printf("%s %6d  failed: %s\n", padded(g.description, 58).c_str(), scale, f.error.c_str());
+                std::printf("%s %6d  failed: %s\n", padded(g.description, 58).c_str(), scale,
+                            f.error.c_str());
                 continue;
             }
             const double ratio = f.baselineMs > 0 && f.programMs > 0 ? f.programMs / f.baselineMs : -1;
-            std::printf("%s %6d %11.3f %11.3f %7.2fx %5.1fx %4s", padded(g.description, 58).c_str(), scale, f.programMs,
-                        f.baselineMs, ratio, g.maxRatio, ratio < 0 ? "?" : (ratio <= g.maxRatio ? "yes" : "NO"));
+            std::printf("%s %6d %11.3f %11.3f %7.2fx %5.1fx %4s", padded(g.description, 58).c_str(), scale,
+                        f.programMs, f.baselineMs, ratio, g.maxRatio,
+                        ratio < 0 ? "?" : (ratio <= g.maxRatio ? "yes" : "NO"));
             if (f.unpaintedMs > 0 && f.baselineMs > 0)
                 std::printf(" %11.3f %7.2fx", f.unpaintedMs, f.unpaintedMs / f.baselineMs);
             std::printf("\n");
@@ -94,8 +96,8 @@ void RatioReporter::Finalize() {
     }
 
     std::printf("\nGrowth from the smallest to the largest scale (times as long)\n");
-    std::printf("%s %8s %9s %9s %9s %10s\n", padded("Action", 58).c_str(), "data", "program", "baseline", "ratio",
-                "unpainted");
+    std::printf("%s %8s %9s %9s %9s %10s\n", padded("Action", 58).c_str(), "data", "program", "baseline",
+                "ratio", "unpainted");
     for (const Goal& g : m_goals) {
         auto it = m_figures.find(g.action);
         if (it == m_figures.end() || it->second.size() < 2) continue;
@@ -110,7 +112,8 @@ void RatioReporter::Finalize() {
     }
 
     if (!m_memory.empty()) {
-        std::printf("\nPeak memory added by open-all (VmHWM after minus before, fresh process per database)\n");
+        std::printf(
+            "\nPeak memory added by open-all (VmHWM after minus before, fresh process per database)\n");
         std::printf("%6s %12s %14s %14s %14s %8s %6s  %s\n", "scale", "file MiB", "peak before", "peak after",
                     "added MiB", "x file", "goal", "met");
         for (const auto& [scale, m] : m_memory) {
@@ -120,9 +123,9 @@ void RatioReporter::Finalize() {
             }
             const double file = double(m.fileBytes);
             const double added = m.addedBytes();
-            std::printf("%6d %12.1f %11.1f MiB %11.1f MiB %14.1f %7.2fx %5.1fx  %s\n", scale, file / 1048576.0,
-                        double(m.peakBeforeKb) / 1024.0, double(m.peakAfterKb) / 1024.0, added / 1048576.0,
-                        added / file, 3.0, added <= 3 * file ? "yes" : "NO");
+            std::printf("%6d %12.1f %11.1f MiB %11.1f MiB %14.1f %7.2fx %5.1fx  %s\n", scale,
+                        file / 1048576.0, double(m.peakBeforeKb) / 1024.0, double(m.peakAfterKb) / 1024.0,
+                        added / 1048576.0, added / file, 3.0, added <= 3 * file ? "yes" : "NO");
         }
     }
     std::fflush(stdout);

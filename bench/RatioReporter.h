@@ -22,7 +22,7 @@ struct Goal {
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     explicit RatioReporter(std::vector<Goal> goals) : m_goals(std::move(goals)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override;
@@ -30,7 +30,7 @@ public:
 
     void setMemory(int scale, const MemoryFigures& m) { m_memory[scale] = m; }
 
-private:
+  private:
     struct Figures {
         double baselineMs = -1;
         double programMs = -1;

@@ -80,7 +80,8 @@ Fixture& fixture(Case c, int scale) {
         if (!f.dir.isEmpty()) QDir(f.dir).removeRecursively();
         const char* sql = c == Case::Completion ? kCompletionSql : c == Case::Export ? kExportSql : "";
         const char* name = c == Case::Completion ? "completion" : c == Case::Export ? "export" : "plain";
-        f = Fixture{c, scale, bench::workingCopy(QString::fromLatin1(name), scale, QString::fromUtf8(sql)), nullptr};
+        f = Fixture{c, scale, bench::workingCopy(QString::fromLatin1(name), scale, QString::fromUtf8(sql)),
+                    nullptr};
     }
     QDir::setCurrent(f.dir);
     return f;
@@ -176,7 +177,8 @@ const Keystrokes kNarrow{QStringLiteral("селитр"), QStringLiteral("сел�
 const Keystrokes kBroad{QString(), QStringLiteral("е")};
 
 void keystrokeBaseline(benchmark::State& state, int scale, Keystrokes keys) {
-    const std::vector<QString> names = bench::fertilizerNames(bench::Sqlite(basePath(fixture(Case::Plain, scale))));
+    const std::vector<QString> names =
+        bench::fertilizerNames(bench::Sqlite(basePath(fixture(Case::Plain, scale))));
     int i = 0;
     for (auto _ : state) {
         const std::vector<int> hits = bench::scanNames(names, (i++ & 1) ? keys.a : keys.b);
@@ -197,11 +199,12 @@ void keystrokeProgram(benchmark::State& state, int scale, Keystrokes keys) {
     // Both lists and both counts show the matches.
     edit->setText(keys.b);
     s.settle();
-    const int expected =
-        int(bench::scanNames(bench::fertilizerNames(bench::Sqlite(s.dir() + QStringLiteral("/base.mdb"))), keys.b)
-                .size());
-    const int shown[] = {s.form4().ui.dxDBGrid1->model()->rowCount(), s.form2().ui.dxDBGrid2->model()->rowCount(),
-                         s.form4().ui.Label6->text().toInt(), s.form2().ui.Label2->text().toInt()};
+    const int expected = int(
+        bench::scanNames(bench::fertilizerNames(bench::Sqlite(s.dir() + QStringLiteral("/base.mdb"))), keys.b)
+            .size());
+    const int shown[] = {s.form4().ui.dxDBGrid1->model()->rowCount(),
+                         s.form2().ui.dxDBGrid2->model()->rowCount(), s.form4().ui.Label6->text().toInt(),
+                         s.form2().ui.Label2->text().toInt()};
     for (int n : shown)
         if (n != expected) state.SkipWithError("the lists or counts do not show the matching names");
     edit->clear();
@@ -273,7 +276,8 @@ void evaluateProgram(benchmark::State& state, int scale) {
 // --- target completion ---------------------------------------------------------------------------
 
 qint64 newCrop(const Started& s) {
-    return bench::Sqlite(s.dir() + QStringLiteral("/base.mdb")).scalar(QStringLiteral("SELECT max(id_kult) FROM T_kult"));
+    return bench::Sqlite(s.dir() + QStringLiteral("/base.mdb"))
+        .scalar(QStringLiteral("SELECT max(id_kult) FROM T_kult"));
 }
 
 void completeBaseline(benchmark::State& state, int scale) {
@@ -402,7 +406,8 @@ double g_minTime = 2.0;  // seconds each benchmark runs at least
 
 enum class Variants { PaintedOnly, AlsoUnpainted };
 
-void add(const char* action, Body baseline, Body program, int scale, Variants variants = Variants::PaintedOnly) {
+void add(const char* action, Body baseline, Body program, int scale,
+         Variants variants = Variants::PaintedOnly) {
     std::vector<std::pair<const char*, Body>> roles{{"baseline", baseline}, {"program", program}};
     if (variants == Variants::AlsoUnpainted) roles.emplace_back("unpainted", program);
     for (const auto& [role, body] : roles) {
@@ -429,10 +434,10 @@ void registerAll(int scale) {
     using namespace std::placeholders;
     add("open-all", openAllBaseline, openAllProgram, scale);
     const Variants both = Variants::AlsoUnpainted;
-    add("keystroke-narrow", std::bind(keystrokeBaseline, _1, _2, kNarrow), std::bind(keystrokeProgram, _1, _2, kNarrow),
-        scale, both);
-    add("keystroke-broad", std::bind(keystrokeBaseline, _1, _2, kBroad), std::bind(keystrokeProgram, _1, _2, kBroad),
-        scale, both);
+    add("keystroke-narrow", std::bind(keystrokeBaseline, _1, _2, kNarrow),
+        std::bind(keystrokeProgram, _1, _2, kNarrow), scale, both);
+    add("keystroke-broad", std::bind(keystrokeBaseline, _1, _2, kBroad),
+        std::bind(keystrokeProgram, _1, _2, kBroad), scale, both);
     add("calculate", calculateBaseline, calculateProgram, scale, both);
     add("evaluate", evaluateBaseline, evaluateProgram, scale, both);
     add("complete", completeBaseline, completeProgram, scale, both);
@@ -489,7 +494,8 @@ int main(int argc, char** argv) {
     try {
         for (int scale : scales) {
             bench::cachedDatabase(scale);  // fails early when the build has not made it
-            const bench::MemoryFigures m = bench::measureOpenAllMemory(QCoreApplication::applicationFilePath(), scale);
+            const bench::MemoryFigures m =
+                bench::measureOpenAllMemory(QCoreApplication::applicationFilePath(), scale);
             reporter.setMemory(scale, m);
             std::printf("scale %d: file %.1f MiB, open-all adds %.1f MiB at its peak%s\n", scale,
                         double(m.fileBytes) / 1048576.0, m.addedBytes() / 1048576.0,

@@ -3,9 +3,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QLayout>
 #include <QMenu>
+#include <QPushButton>
 #include <algorithm>
 #include <optional>
 
@@ -154,35 +154,41 @@ void TForm4::setUpGrids() {
 
     // Concentrations: the crop's targets, results and the strength columns.
     ui.dxDBGrid3->setDataSource(&t.DataSource2);
-    GridColumn element = column(QStringLiteral("dxDBGrid3name_el"), QStringLiteral("name_el"),
-                                QStringLiteral("Элемент"), 52);
+    GridColumn element =
+        column(QStringLiteral("dxDBGrid3name_el"), QStringLiteral("name_el"), QStringLiteral("Элемент"), 52);
     element.editor = GridColumn::Editor::Lookup;
-    GridColumn result = column(QStringLiteral("dxDBGrid3rachet"), QStringLiteral("rachet"), QStringLiteral("Расчёт"),
-                               55, kAqua);
+    GridColumn result = column(QStringLiteral("dxDBGrid3rachet"), QStringLiteral("rachet"),
+                               QStringLiteral("Расчёт"), 55, kAqua);
     GridColumn vegaCalc = column(QStringLiteral("dxDBGrid3vaga_calc"), QStringLiteral("vaga_calc"),
                                  QStringLiteral("В100%"), 55, kMoneyGreen);
     vegaCalc.readOnly = true;
     GridColumn cvetCalc = column(QStringLiteral("dxDBGrid3cvet_calc"), QStringLiteral("cvet_calc"),
                                  QStringLiteral("Ц100%"), 52, kPeach);
     cvetCalc.readOnly = true;
-    ui.dxDBGrid3->setColumns(
-        {hidden(column(QStringLiteral("dxDBGrid3id_konc"), QStringLiteral("id_konc"), QStringLiteral("id_konc"), 40)),
-         element,
-         spin(column(QStringLiteral("dxDBGrid3vega"), QStringLiteral("vega"), QStringLiteral("Вега"), 55, kMoneyGreen),
-              1e9, 1, -1e9),
-         spin(column(QStringLiteral("dxDBGrid3cvet"), QStringLiteral("cvet"), QStringLiteral("Цвет"), 55, kPeach), 1e9,
-              1, -1e9),
-         result, vegaCalc, cvetCalc,
-         hidden(column(QStringLiteral("dxDBGrid3id_kult"), QStringLiteral("id_kult"), QStringLiteral("id_kult"), 40)),
-         hidden(column(QStringLiteral("dxDBGrid3id_el"), QStringLiteral("id_el"), QStringLiteral("id_el"), 40))});
+    ui.dxDBGrid3->setColumns({hidden(column(QStringLiteral("dxDBGrid3id_konc"), QStringLiteral("id_konc"),
+                                            QStringLiteral("id_konc"), 40)),
+                              element,
+                              spin(column(QStringLiteral("dxDBGrid3vega"), QStringLiteral("vega"),
+                                          QStringLiteral("Вега"), 55, kMoneyGreen),
+                                   1e9, 1, -1e9),
+                              spin(column(QStringLiteral("dxDBGrid3cvet"), QStringLiteral("cvet"),
+                                          QStringLiteral("Цвет"), 55, kPeach),
+                                   1e9, 1, -1e9),
+                              result, vegaCalc, cvetCalc,
+                              hidden(column(QStringLiteral("dxDBGrid3id_kult"), QStringLiteral("id_kult"),
+                                            QStringLiteral("id_kult"), 40)),
+                              hidden(column(QStringLiteral("dxDBGrid3id_el"), QStringLiteral("id_el"),
+                                            QStringLiteral("id_el"), 40))});
     ui.dxDBGrid3->setScrollBars(platform::ui::ScrollBars::Vertical);
     ui.dxDBGrid3->setKeyboardInsertDelete(true);
 
     // Crops.
     ui.dxDBGrid6->setDataSource(&t.DataSource3);
     ui.dxDBGrid6->setColumns(
-        {hidden(column(QStringLiteral("dxDBGrid6id_kult"), QStringLiteral("id_kult"), QStringLiteral("id_kult"), 40)),
-         column(QStringLiteral("dxDBGrid6name_kult"), QStringLiteral("name_kult"), QStringLiteral("Название"), 217),
+        {hidden(column(QStringLiteral("dxDBGrid6id_kult"), QStringLiteral("id_kult"),
+                       QStringLiteral("id_kult"), 40)),
+         column(QStringLiteral("dxDBGrid6name_kult"), QStringLiteral("name_kult"), QStringLiteral("Название"),
+                217),
          column(QStringLiteral("dxDBGrid6ph"), QStringLiteral("ph"), QStringLiteral("ph"), 54, kPhBlue)});
     ui.dxDBGrid6->setBackgroundColor(tooltip);
     ui.dxDBGrid6->setKeyboardInsertDelete(true);
@@ -205,7 +211,8 @@ void TForm4::setUpGrids() {
     GridColumn perLitres = column(QStringLiteral("dxDBGrid4Column3"), QStringLiteral("kol_temp"),
                                   QStringLiteral("Кол-во г/1л."), 70);
     perLitres.readOnly = true;
-    GridColumn savedName = column(QStringLiteral("dxDBGrid4Column2"), QStringLiteral("name"), QStringLiteral("Название"), 155);
+    GridColumn savedName =
+        column(QStringLiteral("dxDBGrid4Column2"), QStringLiteral("name"), QStringLiteral("Название"), 155);
     savedName.readOnly = true;
     ui.dxDBGrid4->setColumns({savedName,
                               spin(column(QStringLiteral("dxDBGrid4kol"), QStringLiteral("kol"),
@@ -240,8 +247,10 @@ void TForm4::connectHandlers() {
     safeConnect(N3, &QAction::triggered, this, [this] { N3Click(); });
     safeConnect(N4, &QAction::triggered, this, [this] { N4Click(); });
     safeConnect(EXCEL1, &QAction::triggered, this, [this] { EXCEL1Click(); });
-    safeConnect(ui.RxSpinEdit1, &platform::ui::DecimalSpinBox::editTextChanged, this, [this] { RxSpinEdit1Change(); });
-    safeConnect(ui.RxSpinEdit1, &QAbstractSpinBox::editingFinished, this, [this] { ui.RxSpinEdit1->throwIfRefused(); });
+    safeConnect(ui.RxSpinEdit1, &platform::ui::DecimalSpinBox::editTextChanged, this,
+                [this] { RxSpinEdit1Change(); });
+    safeConnect(ui.RxSpinEdit1, &QAbstractSpinBox::editingFinished, this,
+                [this] { ui.RxSpinEdit1->throwIfRefused(); });
 }
 
 void TForm4::useSplitPanels() {
@@ -309,7 +318,8 @@ void TForm4::useFixedPanes() {
     auto* savedRow = qobject_cast<QBoxLayout*>(ui.GroupBox3->layout());
     savedRow->setDirection(QBoxLayout::LeftToRight);
     savedRow->setSpacing(0);
-    savedRow->setContentsMargins(0, savedRow->contentsMargins().top(), 0, savedRow->contentsMargins().bottom());
+    savedRow->setContentsMargins(0, savedRow->contentsMargins().top(), 0,
+                                 savedRow->contentsMargins().bottom());
     savedRow->addWidget(ui.GroupBox5, 1);
     savedRow->addWidget(ui.GroupBox7);
     savedRow->addWidget(ui.GroupBox6, 1);
@@ -386,11 +396,16 @@ void TForm4::showEvent(QShowEvent* e) {
 
 platform::ui::Splitter* TForm4::splitter(int index) const {
     switch (index) {
-        case 1: return ui.RzSplitter1;
-        case 2: return ui.RzSplitter2;
-        case 3: return ui.RzSplitter3;
-        case 4: return ui.RzSplitter4;
-        case 5: return ui.RzSplitter5;
+        case 1:
+            return ui.RzSplitter1;
+        case 2:
+            return ui.RzSplitter2;
+        case 3:
+            return ui.RzSplitter3;
+        case 4:
+            return ui.RzSplitter4;
+        case 5:
+            return ui.RzSplitter5;
     }
     return nullptr;
 }
@@ -461,13 +476,16 @@ void TForm4::ADOTable3AfterPost() {
 
 void TForm4::RxSlider1Change() {
     const QString n = QString::number(10 * ui.RxSlider1->value());
-    ui.dxDBGrid3->setColumnCaption(QStringLiteral("dxDBGrid3vaga_calc"), QStringLiteral("В") + n + QStringLiteral("%"));
-    ui.dxDBGrid3->setColumnCaption(QStringLiteral("dxDBGrid3cvet_calc"), QStringLiteral("Ц") + n + QStringLiteral("%"));
+    ui.dxDBGrid3->setColumnCaption(QStringLiteral("dxDBGrid3vaga_calc"),
+                                   QStringLiteral("В") + n + QStringLiteral("%"));
+    ui.dxDBGrid3->setColumnCaption(QStringLiteral("dxDBGrid3cvet_calc"),
+                                   QStringLiteral("Ц") + n + QStringLiteral("%"));
     if (m_session.edition.strengthLabels)
         ui.Label4->setText(n);
     else
         ui.GroupBox8->setTitle(QStringLiteral("Концентрация ") + n + QStringLiteral(" %"));
-    m_state.strength = m_session.edition.strengthLabels ? ui.Label4->text().toInt() : 10 * ui.RxSlider1->value();
+    m_state.strength =
+        m_session.edition.strengthLabels ? ui.Label4->text().toInt() : 10 * ui.RxSlider1->value();
     if (m_t.ADOTable2.isOpen()) m_t.ADOTable2.refresh();
 }
 
@@ -513,7 +531,8 @@ void TForm4::EXCEL1Click() {
         platform::ui::exportGrid(*ui.dxDBGrid4, QStringLiteral("Состав р-ра.xls"));
         platform::ui::exportGrid(*ui.dxDBGrid3, QStringLiteral("Концентрация р-ра.xls"));
     }
-    platform::ui::Application::messageBox(QStringLiteral("Выгруженно."), QStringLiteral("Инфо"), QMessageBox::Ok);
+    platform::ui::Application::messageBox(QStringLiteral("Выгруженно."), QStringLiteral("Инфо"),
+                                          QMessageBox::Ok);
 }
 
 void TForm4::RxSpinEdit1Change() {

@@ -13,7 +13,7 @@ class QAction;
 
 class TForm4 : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TForm4(shell::Session& session, QWidget* parent = nullptr);
 
     Ui::TForm4 ui;
@@ -57,12 +57,12 @@ public:
     void FormClose();
     void FormResize();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
-private:
+  private:
     void setUpGrids();
     void useSplitPanels();
     void useFixedPanes();

@@ -8,7 +8,7 @@
 
 class TForm5 : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TForm5(shell::Session& session, QWidget* parent = nullptr);
 
     Ui::TForm5 ui;
@@ -17,10 +17,10 @@ public:
     void Button2Click();
     void Edit1KeyDown(int key);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* e) override;
 
-private:
+  private:
     shell::Session& m_session;
 };

@@ -1,9 +1,9 @@
 #include "data/NewBase.h"
 
+#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <sqlite3.h>
 
 #include "data/NewFile.h"
 #include "platform/Errors.h"

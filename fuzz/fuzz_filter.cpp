@@ -28,15 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         const Filter f = Filter::parse(text, fieldIndex);
         FUZZ_CHECK(f.field() >= 0 && f.field() <= 2);
-        for (const QVariant& v : {QVariant(), QVariant(text), QVariant(qlonglong(7)), QVariant(-0.5), QVariant(true),
-                                  QVariant(std::numeric_limits<double>::quiet_NaN())})
+        for (const QVariant& v : {QVariant(), QVariant(text), QVariant(qlonglong(7)), QVariant(-0.5),
+                                  QVariant(true), QVariant(std::numeric_limits<double>::quiet_NaN())})
             (void)f.matches(v);
     } catch (const platform::DatabaseError& e) {
         FUZZ_CHECK(!e.message().isEmpty());
     }
 
     // A search text stands for itself, whatever characters it holds.
-    const Filter search = Filter::parse(QStringLiteral("name_udobra like %") + text + QStringLiteral("%"), fieldIndex);
+    const Filter search =
+        Filter::parse(QStringLiteral("name_udobra like %") + text + QStringLiteral("%"), fieldIndex);
     FUZZ_CHECK(search.matches(text));
     FUZZ_CHECK(search.matches(QStringLiteral("<") + text + QStringLiteral(">")));
     if (!text.isEmpty()) FUZZ_CHECK(!search.matches(QString()));

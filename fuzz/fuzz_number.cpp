@@ -41,7 +41,8 @@ void checkText(const QString& text) {
 void checkDouble(double value, int decimals) {
     const QString general = formatGeneral(value);
     if (!std::isfinite(value)) {
-        FUZZ_CHECK(general == QLatin1String("NAN") || general == QLatin1String("INF") || general == QLatin1String("-INF"));
+        FUZZ_CHECK(general == QLatin1String("NAN") || general == QLatin1String("INF") ||
+                   general == QLatin1String("-INF"));
         return;
     }
     if (roundTrips(value)) {

@@ -8,7 +8,7 @@
 
 class TF_Converter : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TF_Converter(shell::Session& session, QWidget* parent = nullptr);
 
     Ui::TF_Converter ui;
@@ -16,7 +16,7 @@ public:
     void Edit1Change();
     void ComboBox1Change();
 
-private:
+  private:
     // Writes the percentage into Label4; `emptyText` is what an empty amount shows.
     void convert(const QString& emptyText);
     // The item whose text the box shows, -1 when the typed text is no item's.

@@ -10,7 +10,7 @@
 
 class TForm2 : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TForm2(shell::Session& session, QWidget* parent = nullptr);
 
     Ui::TForm2 ui;
@@ -28,13 +28,13 @@ public:
     void Button1Click();
     void FormClose();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void setUpGrids(const editions::Edition& edition);
     void useFixedPanes();
 

@@ -9,7 +9,7 @@
 
 class TForm3 : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TForm3(shell::Session& session, QWidget* parent = nullptr);
 
     Ui::TForm3 ui;
@@ -19,10 +19,10 @@ public:
     void Button1Click();  // "выход"
     void FormClose();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override;
 
-private:
+  private:
     shell::Session& m_session;
     schema::Tables& m_t;
 };

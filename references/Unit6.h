@@ -9,7 +9,7 @@
 
 class TForm6 : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TForm6(shell::Session& session, QWidget* parent = nullptr);
 
     Ui::TForm6 ui;

@@ -72,8 +72,9 @@ Tables::Tables(QObject* parent)
     T_Udobra.addField(QStringLiteral("name_udobra"), FieldKind::Text, 50);
 
     compositionFields(T_Sostav_Udobra);
-    T_Sostav_Udobra.addLookupField(QStringLiteral("name_element"), FieldKind::Text, 10, QStringLiteral("id_element"),
-                                   &T_Element, QStringLiteral("id_element"), QStringLiteral("Smallname_element"));
+    T_Sostav_Udobra.addLookupField(QStringLiteral("name_element"), FieldKind::Text, 10,
+                                   QStringLiteral("id_element"), &T_Element, QStringLiteral("id_element"),
+                                   QStringLiteral("Smallname_element"));
     T_Sostav_Udobra.setMasterSource(&DS_UDobRA);
     T_Sostav_Udobra.setMasterFields(QStringLiteral("id_udobra"));
     T_Sostav_Udobra.setIndexFieldNames(QStringLiteral("id_udobra"));  // index T_udobraT_sostav_udobra
@@ -82,8 +83,8 @@ Tables::Tables(QObject* parent)
     T_rachet.addField(QStringLiteral("id_rachet"), FieldKind::AutoKey);
     T_rachet.addField(QStringLiteral("id_udobra"), FieldKind::Integer);
     T_rachet.addField(QStringLiteral("kol"), FieldKind::Real);
-    T_rachet.addLookupField(QStringLiteral("name"), FieldKind::Text, 80, QStringLiteral("id_udobra"), &T_Udobra,
-                            QStringLiteral("id_udobra"), QStringLiteral("name_udobra"));
+    T_rachet.addLookupField(QStringLiteral("name"), FieldKind::Text, 80, QStringLiteral("id_udobra"),
+                            &T_Udobra, QStringLiteral("id_udobra"), QStringLiteral("name_udobra"));
 
     elementFields(T_el);
     T_el.setFilter(QStringLiteral("kof<>true"));
@@ -91,10 +92,10 @@ Tables::Tables(QObject* parent)
 
     // The composition view: linked at run time to the working solution or a saved solution.
     compositionFields(T_SOS);
-    T_SOS.addLookupField(QStringLiteral("name"), FieldKind::Text, 20, QStringLiteral("id_element"), &T_Element,
-                         QStringLiteral("id_element"), QStringLiteral("Smallname_element"));
-    T_SOS.addLookupField(QStringLiteral("id_kof"), FieldKind::Integer, 0, QStringLiteral("id_element"), &T_Element,
-                         QStringLiteral("id_element"), QStringLiteral("id_kof"));
+    T_SOS.addLookupField(QStringLiteral("name"), FieldKind::Text, 20, QStringLiteral("id_element"),
+                         &T_Element, QStringLiteral("id_element"), QStringLiteral("Smallname_element"));
+    T_SOS.addLookupField(QStringLiteral("id_kof"), FieldKind::Integer, 0, QStringLiteral("id_element"),
+                         &T_Element, QStringLiteral("id_element"), QStringLiteral("id_kof"));
     T_SOS.addLookupField(QStringLiteral("kof"), FieldKind::Real, 0, QStringLiteral("id_kof"), &T_KOF,
                          QStringLiteral("id_kof"), QStringLiteral("kof"));
     T_SOS.addLookupField(QStringLiteral("id_el"), FieldKind::Integer, 0, QStringLiteral("id_kof"), &T_KOF,
@@ -112,8 +113,8 @@ Tables::Tables(QObject* parent)
     ADOTable2.addField(QStringLiteral("id_kult"), FieldKind::Integer);
     ADOTable2.addField(QStringLiteral("id_el"), FieldKind::Integer);
     ADOTable2.addField(QStringLiteral("rachet"), FieldKind::Real);
-    ADOTable2.addLookupField(QStringLiteral("name_el"), FieldKind::Text, 20, QStringLiteral("id_el"), &T_Element,
-                             QStringLiteral("id_element"), QStringLiteral("Smallname_element"));
+    ADOTable2.addLookupField(QStringLiteral("name_el"), FieldKind::Text, 20, QStringLiteral("id_el"),
+                             &T_Element, QStringLiteral("id_element"), QStringLiteral("Smallname_element"));
     ADOTable2.addCalculatedField(QStringLiteral("vaga_calc"), FieldKind::Real);
     ADOTable2.addCalculatedField(QStringLiteral("cvet_calc"), FieldKind::Real);
     ADOTable2.setMasterSource(&DataSource3);
@@ -133,8 +134,8 @@ Tables::Tables(QObject* parent)
     T_save_rar.addField(QStringLiteral("id_udobra"), FieldKind::Integer);
     T_save_rar.addField(QStringLiteral("kol"), FieldKind::Real);
     T_save_rar.addField(QStringLiteral("id_head_rar"), FieldKind::Integer);
-    T_save_rar.addLookupField(QStringLiteral("name"), FieldKind::Text, 50, QStringLiteral("id_udobra"), &T_Udobra,
-                              QStringLiteral("id_udobra"), QStringLiteral("name_udobra"));
+    T_save_rar.addLookupField(QStringLiteral("name"), FieldKind::Text, 50, QStringLiteral("id_udobra"),
+                              &T_Udobra, QStringLiteral("id_udobra"), QStringLiteral("name_udobra"));
     T_save_rar.addCalculatedField(QStringLiteral("kol_temp"), FieldKind::Real);
     T_save_rar.setMasterSource(&DS_HEAD_RAR);
     T_save_rar.setMasterFields(QStringLiteral("id_head_rar"));
@@ -189,8 +190,8 @@ void Tables::closeAll() {
 }
 
 std::vector<Dataset*> Tables::all() {
-    return {&T_rachet, &T_SOS,     &T_HEAD_RAR, &T_save_rar, &T_el,      &T_Element,
-            &T_KOF,    &T_Udobra,  &T_Sostav_Udobra, &ADOTable1, &ADOTable3, &ADOTable2};
+    return {&T_rachet, &T_SOS,    &T_HEAD_RAR,      &T_save_rar, &T_el,      &T_Element,
+            &T_KOF,    &T_Udobra, &T_Sostav_Udobra, &ADOTable1,  &ADOTable3, &ADOTable2};
 }
 
 std::vector<platform::db::TableSpec> Tables::requiredSchema() {
@@ -200,10 +201,12 @@ std::vector<platform::db::TableSpec> Tables::requiredSchema() {
         return out;
     };
     return {
-        {QStringLiteral("T_element"), cols({"id_element", "Smallname_element", "fullname_element", "kof", "id_kof"})},
+        {QStringLiteral("T_element"),
+         cols({"id_element", "Smallname_element", "fullname_element", "kof", "id_kof"})},
         {QStringLiteral("t_kof"), cols({"id_kof", "name_kof", "kof", "id_element"})},
         {QStringLiteral("t_udobra"), cols({"id_udobra", "name_udobra"})},
-        {QStringLiteral("T_sostav_udobra"), cols({"id_sostav_udobra", "id_element", "id_udobra", "kol_element"})},
+        {QStringLiteral("T_sostav_udobra"),
+         cols({"id_sostav_udobra", "id_element", "id_udobra", "kol_element"})},
         {QStringLiteral("T_kult"), cols({"id_kult", "name_kult", "ph"})},
         {QStringLiteral("t_konc"), cols({"id_konc", "vega", "cvet", "id_kult", "id_el", "rachet"})},
         {QStringLiteral("t_rachet"), cols({"id_rachet", "id_udobra", "kol"})},

@@ -11,15 +11,15 @@
 namespace schema {
 
 using platform::db::Connection;
-using platform::db::DataSource;
 using platform::db::Dataset;
+using platform::db::DataSource;
 
 inline const QString kConnectionString =
     QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=base.mdb;Persist Security Info=False");
 
 class Tables : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit Tables(QObject* parent = nullptr);
     ~Tables() override;
 

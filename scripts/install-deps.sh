@@ -10,7 +10,7 @@ packages=(
   fonts-liberation2 xvfb xauth fonts-dejavu-core openbox xdotool x11-utils x11-xkb-utils
   python3-xlrd libreoffice-calc-nogui
   dpkg-dev librsvg2-bin desktop-file-utils lintian
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
 )
 
 missing=()

@@ -24,7 +24,7 @@ struct Layout {
 
 // What reading the file needs of the windows.
 class LayoutTarget {
-public:
+  public:
     virtual ~LayoutTarget() = default;
     virtual void maximize(WorkWindow w) = 0;
     virtual void setOuterHeight(WorkWindow w, int height) = 0;

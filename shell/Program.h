@@ -9,7 +9,7 @@
 namespace shell {
 
 class Program {
-public:
+  public:
     // Creates everything; the connection opens while the main window is created, the element
     // reference's two tables while it is created. Throws when the database cannot be opened.
     explicit Program(const editions::Edition& edition);
@@ -20,7 +20,7 @@ public:
     // Shows the main window, whose FormShow opens all tables.
     void start();
 
-private:
+  private:
     std::unique_ptr<schema::Tables> m_tables;
     std::unique_ptr<Session> m_session;
     std::unique_ptr<TForm1> m_form1;

@@ -15,14 +15,17 @@ namespace {
 
 // Applies the layout file's values to the three work windows.
 class WindowsLayout : public LayoutTarget {
-public:
+  public:
     explicit WindowsLayout(Session& s) : m_s(s) {}
 
     QWidget* window(WorkWindow w) const {
         switch (w) {
-            case WorkWindow::Elements: return m_s.Form3;
-            case WorkWindow::Fertilizers: return m_s.Form2;
-            case WorkWindow::Calculator: return m_s.Form4;
+            case WorkWindow::Elements:
+                return m_s.Form3;
+            case WorkWindow::Fertilizers:
+                return m_s.Form2;
+            case WorkWindow::Calculator:
+                return m_s.Form4;
         }
         return nullptr;
     }
@@ -39,7 +42,7 @@ public:
             m_s.Form4->setSplitterPosition(int(s), pos);  // RzSplitter1 .. RzSplitter5
     }
 
-private:
+  private:
     Session& m_s;
 };
 

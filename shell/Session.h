@@ -16,7 +16,7 @@ class TF_Converter;
 namespace shell {
 
 class Session {
-public:
+  public:
     Session(const editions::Edition& edition, schema::Tables& tables) : edition(edition), tables(tables) {}
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;

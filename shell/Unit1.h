@@ -8,7 +8,7 @@
 
 class TForm1 : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TForm1(shell::Session& session, QWidget* parent = nullptr);
 
     // 1: the name dialog renames the selected saved solution; otherwise it saves the working
@@ -23,11 +23,11 @@ public:
     void RzButton2Click();
     void RzButton3Click();
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
-private:
+  private:
     // Reads and applies the layout, then shows the window (or brings it to the front).
     void openWorkWindow(QWidget* w);
 

@@ -35,13 +35,15 @@ int main(int argc, char** argv) {
     platform::ui::Application app(argc, argv);
     shell::setUpApplication();
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    const QString out = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots")).absolutePath();
+    const QString out =
+        QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("shots")).absolutePath();
     QDir().mkpath(out);
     // Answer every box so nothing waits for a click.
-    platform::ui::Application::setAnswerer([](const QString& text, const QString&, QMessageBox::StandardButtons) {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return QMessageBox::Ok;
-    });
+    platform::ui::Application::setAnswerer(
+        [](const QString& text, const QString&, QMessageBox::StandardButtons) {
+            std::fprintf(stderr, "message: %s\n", qPrintable(text));
+            return QMessageBox::Ok;
+        });
 
     const editions::Edition* all[] = {&editions::Edition::v1_0(), &editions::Edition::v0_9(),
                                       &editions::Edition::v0_8(), &editions::Edition::v0_7()};

@@ -33,10 +33,10 @@ QVariant parseValue(const QString& text, const QString& all) {
 int compare(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
     const auto ta = a.typeId(), tb = b.typeId();
-    const bool na = ta == QMetaType::LongLong || ta == QMetaType::Double || ta == QMetaType::Bool ||
-                    ta == QMetaType::Int;
-    const bool nb = tb == QMetaType::LongLong || tb == QMetaType::Double || tb == QMetaType::Bool ||
-                    tb == QMetaType::Int;
+    const bool na =
+        ta == QMetaType::LongLong || ta == QMetaType::Double || ta == QMetaType::Bool || ta == QMetaType::Int;
+    const bool nb =
+        tb == QMetaType::LongLong || tb == QMetaType::Double || tb == QMetaType::Bool || tb == QMetaType::Int;
     if (na && nb) {
         // Keys compare exactly: as doubles, integers beyond 2^53 would pass for their neighbours.
         if (ta != QMetaType::Double && tb != QMetaType::Double) {
@@ -121,13 +121,20 @@ bool Filter::matches(const QVariant& value) const {
     }
     const int c = compare(value, m_value);
     switch (m_op) {
-        case Op::Eq: return c == 0;
-        case Op::Ne: return c != 0;
-        case Op::Lt: return c < 0;
-        case Op::Gt: return c > 0;
-        case Op::Le: return c <= 0;
-        case Op::Ge: return c >= 0;
-        case Op::Like: break;
+        case Op::Eq:
+            return c == 0;
+        case Op::Ne:
+            return c != 0;
+        case Op::Lt:
+            return c < 0;
+        case Op::Gt:
+            return c > 0;
+        case Op::Le:
+            return c <= 0;
+        case Op::Ge:
+            return c >= 0;
+        case Op::Like:
+            break;
     }
     return false;
 }

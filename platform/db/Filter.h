@@ -10,7 +10,7 @@
 namespace platform::db {
 
 class Filter {
-public:
+  public:
     enum class Op { Eq, Ne, Lt, Gt, Le, Ge, Like };
 
     // `fieldIndex` maps a field name to its index in the dataset, -1 when unknown.
@@ -24,7 +24,7 @@ public:
     // runs over every name of a large list on each keystroke).
     bool matchesText(const QString& text) const;
 
-private:
+  private:
     bool likeMatches(const QString& s) const;
 
     int m_field = -1;

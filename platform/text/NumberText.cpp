@@ -67,7 +67,8 @@ bool tryTextToFloat(const QString& text, double& out) {
 double textToFloat(const QString& text) {
     double value = 0;
     if (!tryTextToFloat(text, value))
-        throw ConversionError(QStringLiteral("'%1' is not a valid floating point value").arg(quotedInput(text)));
+        throw ConversionError(
+            QStringLiteral("'%1' is not a valid floating point value").arg(quotedInput(text)));
     return value;
 }
 

@@ -12,7 +12,7 @@ namespace platform::ui {
 
 class Application : public QApplication {
     Q_OBJECT
-public:
+  public:
     Application(int& argc, char** argv);
     ~Application() override;
 
@@ -35,7 +35,7 @@ public:
     // Last-resort net: no exception may cross into Qt's event loop.
     bool notify(QObject* receiver, QEvent* event) override;
 
-private:
+  private:
     void loadTranslations();
     QString m_title;
 };

@@ -704,7 +704,8 @@ void DBGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 void DBGrid::mouseReleaseEvent(QMouseEvent* event) {
     // A click below the last row (or in an empty grid) is a click on the grid too; the view itself
     // only reports clicks on cells.
-    const bool onNoCell = event->button() == Qt::LeftButton && !indexAt(event->position().toPoint()).isValid() &&
+    const bool onNoCell = event->button() == Qt::LeftButton &&
+                          !indexAt(event->position().toPoint()).isValid() &&
                           viewport()->rect().contains(event->position().toPoint());
     QTableView::mouseReleaseEvent(event);
     if (onNoCell) Q_EMIT clicked();

@@ -244,8 +244,7 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
 }
 
 bool DatasetModel::writeCell(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || index.row() >= m_rows || index.column() >= int(m_columns.size()))
-        return false;
+    if (!index.isValid() || index.row() >= m_rows || index.column() >= int(m_columns.size())) return false;
     if (!canEdit(index.column())) return false;
     Dataset* ds = m_dataset;
     const GridColumn& c = m_columns[size_t(index.column())];

@@ -71,7 +71,8 @@ void DecimalSpinBox::throwIfRefused() {
 QValidator::State DecimalSpinBox::validate(QString& input, int&) const {
     // Never Invalid: whatever is typed stays in the box until it is committed.
     const auto value = number(input);
-    return value && *value >= minimum() && *value <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
+    return value && *value >= minimum() && *value <= maximum() ? QValidator::Acceptable
+                                                               : QValidator::Intermediate;
 }
 
 void DecimalSpinBox::fixup(QString& input) const {

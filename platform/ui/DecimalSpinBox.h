@@ -19,7 +19,7 @@ namespace platform::ui {
 
 class DecimalSpinBox : public QDoubleSpinBox {
     Q_OBJECT
-public:
+  public:
     explicit DecimalSpinBox(QWidget* parent = nullptr);
 
     // Whole numbers only (an integer field); a number with a fraction is refused.
@@ -39,11 +39,11 @@ public:
     double valueFromText(const QString& text) const override;
     QString textFromValue(double value) const override;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     // The text in the box changed: typed, set from the value, or put back after a commit.
     void editTextChanged(const QString& text);
 
-private:
+  private:
     QString bare(const QString& input) const;  // without prefix and suffix
     std::optional<double> number(const QString& input) const;
 

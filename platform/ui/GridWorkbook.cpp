@@ -18,8 +18,12 @@ platform::xls::Workbook gridWorkbook(const DBGrid& grid) {
             switch (v.typeId()) {
                 case QMetaType::Double:
                 case QMetaType::LongLong:
-                case QMetaType::Int: book.setCell(r + 1, c, v.toDouble()); break;
-                default: book.setCell(r + 1, c, platform::db::Dataset::toText(v)); break;
+                case QMetaType::Int:
+                    book.setCell(r + 1, c, v.toDouble());
+                    break;
+                default:
+                    book.setCell(r + 1, c, platform::db::Dataset::toText(v));
+                    break;
             }
         }
     }

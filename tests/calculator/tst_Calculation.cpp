@@ -48,7 +48,7 @@ struct Program {
 
 class tst_Calculation : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void contributions_data();
     void contributions();
     void zeroDoseWritesNothing();
@@ -140,21 +140,26 @@ void tst_Calculation::failureKeepsEarlierResults() {
     p.addLine(1, 2.0);
     p.addLine(2, 1.0);
     QVERIFY_THROWS_EXCEPTION(platform::DatabaseError, calc::calculate(p.t));
-    QCOMPARE(dir.dump(QStringLiteral("SELECT rachet FROM t_konc ORDER BY id_konc")), QStringLiteral("7.0\n7.0\n7.0"));
+    QCOMPARE(dir.dump(QStringLiteral("SELECT rachet FROM t_konc ORDER BY id_konc")),
+             QStringLiteral("7.0\n7.0\n7.0"));
     // The table objects show what the database holds, and the next calculation works.
     QCOMPARE(p.t.ADOTable2.state(), platform::db::Dataset::State::Browse);
     p.t.ADOTable2.first();
     QCOMPARE(p.t.ADOTable2.asFloat(QStringLiteral("rachet")), 7.0);
     dir.exec(QStringLiteral("DROP TRIGGER fail_third;"));
     calc::calculate(p.t);
-    QCOMPARE(dir.dump(QStringLiteral("SELECT rachet FROM t_konc ORDER BY id_konc")), QStringLiteral("200.0\n100.0\n0.0"));
+    QCOMPARE(dir.dump(QStringLiteral("SELECT rachet FROM t_konc ORDER BY id_konc")),
+             QStringLiteral("200.0\n100.0\n0.0"));
 }
 
 void tst_Calculation::resultsRounded() {
     // 0.03125 mg/l needs 0.003125 % at 1 g/l; 0.03124 likewise.
-    TestDir dir(TestDir::Base::Empty, QString::fromUtf8(kFixture) +
-                                          QStringLiteral("UPDATE T_sostav_udobra SET kol_element = 0.003125 WHERE id_udobra = 1;"
-                                                         "UPDATE T_sostav_udobra SET kol_element = 0.003124 WHERE id_udobra = 3 AND id_element = 4;"));
+    TestDir dir(
+        TestDir::Base::Empty,
+        QString::fromUtf8(kFixture) +
+            QStringLiteral(
+                "UPDATE T_sostav_udobra SET kol_element = 0.003125 WHERE id_udobra = 1;"
+                "UPDATE T_sostav_udobra SET kol_element = 0.003124 WHERE id_udobra = 3 AND id_element = 4;"));
     Program p;
     p.addLine(1, 1.0);
     p.addLine(3, 1.0);
@@ -204,13 +209,15 @@ void tst_Calculation::clearSolution() {
 }
 
 void tst_Calculation::completion() {
-    TestDir dir(TestDir::Base::Empty, QString::fromUtf8(kFixture) +
-                                          QStringLiteral("INSERT INTO T_kult (id_kult, name_kult) VALUES (2, 'Bare');"));
+    TestDir dir(TestDir::Base::Empty,
+                QString::fromUtf8(kFixture) +
+                    QStringLiteral("INSERT INTO T_kult (id_kult, name_kult) VALUES (2, 'Bare');"));
     Program p;
     p.t.ADOTable3.moveTo(1);
     calc::completeTargets(p.t);
     // One row per plain element in the element table's order; the oxide gets none.
-    QCOMPARE(dir.dump(QStringLiteral("SELECT id_el, vega, cvet, rachet FROM t_konc WHERE id_kult=2 ORDER BY id_konc")),
+    QCOMPARE(dir.dump(QStringLiteral(
+                 "SELECT id_el, vega, cvet, rachet FROM t_konc WHERE id_kult=2 ORDER BY id_konc")),
              QStringLiteral("1|NULL|NULL|NULL\n2|NULL|NULL|NULL\n4|NULL|NULL|NULL\n5|NULL|NULL|NULL"));
     QCOMPARE(p.t.ADOTable2.recordCount(), 4);
     calc::completeTargets(p.t);
@@ -221,8 +228,9 @@ void tst_Calculation::completion() {
     p.t.ADOTable2.first();
     p.t.ADOTable2.remove();  // A
     calc::completeTargets(p.t);
-    QCOMPARE(dir.dump(QStringLiteral("SELECT id_el, vega, rachet FROM t_konc WHERE id_kult=1 ORDER BY id_el")),
-             QStringLiteral("1|NULL|NULL\n2|50.0|7.0\n4|10.0|7.0\n5|NULL|NULL"));
+    QCOMPARE(
+        dir.dump(QStringLiteral("SELECT id_el, vega, rachet FROM t_konc WHERE id_kult=1 ORDER BY id_el")),
+        QStringLiteral("1|NULL|NULL\n2|50.0|7.0\n4|10.0|7.0\n5|NULL|NULL"));
     QVERIFY(p.t.T_Element.eof());
 }
 
@@ -278,8 +286,9 @@ void tst_Calculation::saveAndEvaluate() {
     QVERIFY(calc::saveSolution(p.t, QStringLiteral("Раствор")));
     QCOMPARE(dir.dump(QStringLiteral("SELECT id_head_rar, name_rar, id_konc FROM t_head_rar")),
              QStringLiteral("1|Раствор|1\n2|Раствор|1"));
-    QCOMPARE(dir.dump(QStringLiteral("SELECT id_head_rar, id_udobra, kol FROM t_save_rar WHERE id_head_rar=1")),
-             QStringLiteral("1|1|2.0\n1|2|0.0\n1|3|1.0"));
+    QCOMPARE(
+        dir.dump(QStringLiteral("SELECT id_head_rar, id_udobra, kol FROM t_save_rar WHERE id_head_rar=1")),
+        QStringLiteral("1|1|2.0\n1|2|0.0\n1|3|1.0"));
     QVERIFY(!calc::saveSolution(p.t, QString()));
     QCOMPARE(dir.scalar(QStringLiteral("SELECT count(*) FROM t_head_rar")).toInt(), 2);
 

@@ -81,7 +81,8 @@ struct Calculator : Started {
     void calculate() { ref_test::press(ui().Button4); }
 
     QString results() {
-        return dir.dump(QStringLiteral("SELECT id_el, rachet FROM t_konc WHERE id_kult = 1 ORDER BY id_konc"));
+        return dir.dump(
+            QStringLiteral("SELECT id_el, rachet FROM t_konc WHERE id_kult = 1 ORDER BY id_konc"));
     }
     int count(const char* table) {
         return dir.scalar(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table)).toInt();
@@ -117,7 +118,7 @@ void everyEdition() {
 
 class tst_CalculatorWindow : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     // the fertilizer list and the working solution
     void addingTwiceLeavesOneLine();
     void removeAfterCalculationDeletesNothing();
@@ -251,8 +252,9 @@ void tst_CalculatorWindow::calculationShowsResults() {
     // Another crop chosen in the grid gets its own results.
     ref_test::clickCell(c.ui().dxDBGrid6, 1, c.col(c.ui().dxDBGrid6, "dxDBGrid6name_kult"));
     c.calculate();
-    QCOMPARE(c.dir.dump(QStringLiteral("SELECT id_el, rachet FROM t_konc WHERE id_kult = 2 ORDER BY id_konc")),
-             QStringLiteral("1|225.0\n2|100.0\n4|5.0\n5|0.0"));
+    QCOMPARE(
+        c.dir.dump(QStringLiteral("SELECT id_el, rachet FROM t_konc WHERE id_kult = 2 ORDER BY id_konc")),
+        QStringLiteral("1|225.0\n2|100.0\n4|5.0\n5|0.0"));
 }
 
 void tst_CalculatorWindow::failedCalculationKeepsEarlierResults() {
@@ -282,8 +284,8 @@ BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;)sql"));
 
 void tst_CalculatorWindow::cropsGetTheirTargets() {
     Calculator c;
-    const QString cucumber = QStringLiteral(
-        "SELECT id_el, vega, cvet, rachet FROM t_konc WHERE id_kult = 2 ORDER BY id_konc");
+    const QString cucumber =
+        QStringLiteral("SELECT id_el, vega, cvet, rachet FROM t_konc WHERE id_kult = 2 ORDER BY id_konc");
     DBGrid* crops = c.ui().dxDBGrid6;
     const int name = c.col(crops, "dxDBGrid6name_kult");
 
@@ -347,8 +349,7 @@ void tst_CalculatorWindow::strength_data() {
                                  << QStringList{"105", "0,09", "42", "14"};
     QTest::newRow("1.0 at 0 %") << Edition::v1_0() << 0 << "0" << QStringList{"0", "0", "0", "0"}
                                 << QStringList{"0", "0", "0", "0"};
-    QTest::newRow("1.0 at 100 %") << Edition::v1_0() << 10 << "100"
-                                  << QStringList{"200", "123,46", "0", "10"}
+    QTest::newRow("1.0 at 100 %") << Edition::v1_0() << 10 << "100" << QStringList{"200", "123,46", "0", "10"}
                                   << QStringList{"150", "0,13", "60", "20"};
     QTest::newRow("0.8 at 70 %") << Edition::v0_8() << 7 << "70" << QStringList{"140", "86,42", "0", "7"}
                                  << QStringList{"105", "0,09", "42", "14"};
@@ -397,7 +398,8 @@ void tst_CalculatorWindow::strength() {
         const auto where = [](const QRect& r) {
             return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
         };
-        QVERIFY2(inside.contains(slider->geometry()), qPrintable(where(slider->geometry()) + u' ' + where(inside)));
+        QVERIFY2(inside.contains(slider->geometry()),
+                 qPrintable(where(slider->geometry()) + u' ' + where(inside)));
         QVERIFY2(inside.contains(handle), qPrintable(where(handle)));
         for (QLabel* label : {c.ui().Label4, c.ui().Label3}) {
             const QRect at = label->geometry();
@@ -423,8 +425,9 @@ void tst_CalculatorWindow::mixingOrderHint() {
     QCOMPARE(lines.first(), QStringLiteral("Для того, чтобы ничего не выпадало в осадок, всегда "));
     QCOMPARE(lines.at(4), QStringLiteral("1. Кальциевая селитра "));
     QCOMPARE(lines.last(), QStringLiteral("6. Сульфат магния"));
-    for (int i = 0; i < 15; ++i) QVERIFY2(lines.at(i).endsWith(u' ') && !lines.at(i).endsWith(QStringLiteral("  ")),
-                                          qPrintable(lines.at(i)));
+    for (int i = 0; i < 15; ++i)
+        QVERIFY2(lines.at(i).endsWith(u' ') && !lines.at(i).endsWith(QStringLiteral("  ")),
+                 qPrintable(lines.at(i)));
     QVERIFY(!panel->toolTip().contains(QChar(13)));
 
     // Hovering shows the hint line by line: as tall as its 16 lines, as wide as the first, longest.
@@ -464,8 +467,9 @@ void tst_CalculatorWindow::saveRenameAndCancel() {
     c.saveAs(QStringLiteral("Весна"));
     c.saveAs(QStringLiteral("Весна"));
     QCOMPARE(c.dir.dump(heads), QStringLiteral("Пустой|1\nВесна|1\nВесна|1"));
-    QCOMPARE(c.dir.dump(QStringLiteral("SELECT id_head_rar, id_udobra, kol FROM t_save_rar ORDER BY id_save_rar")),
-             QStringLiteral("2|1|1.5\n2|2|0.0\n3|1|1.5\n3|2|0.0"));
+    QCOMPARE(
+        c.dir.dump(QStringLiteral("SELECT id_head_rar, id_udobra, kol FROM t_save_rar ORDER BY id_save_rar")),
+        QStringLiteral("2|1|1.5\n2|2|0.0\n3|1|1.5\n3|2|0.0"));
     QCOMPARE(ref_test::columnTexts(c.ui().dxDBGrid5, 0).size(), 3);
 
     // Rename: the dialog starts with the current name; Escape keeps it, Enter takes the new one.
@@ -492,7 +496,8 @@ void tst_CalculatorWindow::saveRenameAndCancel() {
     ref_test::clickCell(c.ui().dxDBGrid5, row, 0);
     c.form->N5->trigger();
     QCOMPARE(c.count("t_head_rar"), 3);
-    QCOMPARE(c.dir.scalar(QStringLiteral("SELECT count(*) FROM t_save_rar WHERE id_head_rar = 2")).toInt(), 0);
+    QCOMPARE(c.dir.scalar(QStringLiteral("SELECT count(*) FROM t_save_rar WHERE id_head_rar = 2")).toInt(),
+             0);
 }
 
 void tst_CalculatorWindow::overlongNameRefused() {
@@ -503,7 +508,8 @@ void tst_CalculatorWindow::overlongNameRefused() {
     c.session().Form5->ui.Edit1->setText(QString(51, u'ж'));
     ref_test::press(c.session().Form5->ui.Button1);
     QCOMPARE(answers.asked.size(), 1);
-    QVERIFY2(answers.asked.first().text.contains(QStringLiteral("50")), qPrintable(answers.asked.first().text));
+    QVERIFY2(answers.asked.first().text.contains(QStringLiteral("50")),
+             qPrintable(answers.asked.first().text));
     QCOMPARE(c.count("t_head_rar"), 0);
     QCOMPARE(c.count("t_save_rar"), 0);
     // The dialog stays open with the text, so it can be shortened.
@@ -561,25 +567,33 @@ void tst_CalculatorWindow::litresScaleTheDoses_data() {
     QTest::addColumn<QString>("left");       // the box afterwards
     QTest::addColumn<QString>("doseLeft");
     QTest::addColumn<QString>("message");
-    QTest::newRow("comma, Enter") << "2,5" << QStringList{"2", "2", "2,5"} << "5" << Qt::Key_Return << "2,5" << "5"
+    QTest::newRow("comma, Enter") << "2,5" << QStringList{"2", "2", "2,5"} << "5" << Qt::Key_Return << "2,5"
+                                  << "5"
                                   << "";
-    QTest::newRow("dot, Enter") << "2.5" << QStringList{"2", "2", "2,5"} << "5" << Qt::Key_Return << "2,5" << "5"
+    QTest::newRow("dot, Enter") << "2.5" << QStringList{"2", "2", "2,5"} << "5" << Qt::Key_Return << "2,5"
+                                << "5"
                                 << "";
-    QTest::newRow("a quarter") << "0,25" << QStringList{"0", "0", "0,2", "0,25"} << "0,5" << Qt::Key_Tab << "0,25"
+    QTest::newRow("a quarter") << "0,25" << QStringList{"0", "0", "0,2", "0,25"} << "0,5" << Qt::Key_Tab
+                               << "0,25"
                                << "0,5"
                                << "";
-    QTest::newRow("three decimals") << "12,345" << QStringList{"", "12", "12", "12,3", "12,34", "12,345"} << "24,69"
-                                    << Qt::Key_Tab << "12,345" << "24,69"
+    QTest::newRow("three decimals") << "12,345" << QStringList{"", "12", "12", "12,3", "12,34", "12,345"}
+                                    << "24,69" << Qt::Key_Tab << "12,345"
+                                    << "24,69"
                                     << "";
-    QTest::newRow("beyond the range") << "150" << QStringList{"", "15", "150"} << "300" << Qt::Key_Tab << "100"
-                                      << "200"
-                                      << "";
-    QTest::newRow("beyond the range, Enter") << "150" << QStringList{"", "15", "150"} << "300" << Qt::Key_Return
-                                             << "100" << "200"
-                                             << "";
-    QTest::newRow("emptied") << "" << QStringList{"0"} << "0" << Qt::Key_Tab << "1" << "2"
+    QTest::newRow("beyond the range")
+        << "150" << QStringList{"", "15", "150"} << "300" << Qt::Key_Tab << "100"
+        << "200"
+        << "";
+    QTest::newRow("beyond the range, Enter")
+        << "150" << QStringList{"", "15", "150"} << "300" << Qt::Key_Return << "100"
+        << "200"
+        << "";
+    QTest::newRow("emptied") << "" << QStringList{"0"} << "0" << Qt::Key_Tab << "1"
+                             << "2"
                              << "";
-    QTest::newRow("letters") << "abc" << QStringList{"", "", ""} << "2" << Qt::Key_Tab << "1" << "2"
+    QTest::newRow("letters") << "abc" << QStringList{"", "", ""} << "2" << Qt::Key_Tab << "1"
+                             << "2"
                              << "'abc' is not a valid floating point value";
 }
 
@@ -612,7 +626,8 @@ void tst_CalculatorWindow::litresScaleTheDoses() {
     litres->setFocus();
     QTRY_VERIFY(litres->hasFocus());
     litres->selectAll();
-    const QStringList keys = typed.isEmpty() ? QStringList{QString()} : typed.split(QString(), Qt::SkipEmptyParts);
+    const QStringList keys =
+        typed.isEmpty() ? QStringList{QString()} : typed.split(QString(), Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < keys.size(); ++i) {
         if (keys[i].isEmpty())
             QTest::keyClick(litres, Qt::Key_Backspace);
@@ -627,7 +642,8 @@ void tst_CalculatorWindow::litresScaleTheDoses() {
     QTest::keyClick(litres, leaveBy);
     if (leaveBy == Qt::Key_Tab) QVERIFY(!litres->hasFocus());
     QCOMPARE(litres->text(), left);
-    QVERIFY2(litres->value() == platform::text::textToFloat(left), qPrintable(QString::number(litres->value(), 'g', 17)));
+    QVERIFY2(litres->value() == platform::text::textToFloat(left),
+             qPrintable(QString::number(litres->value(), 'g', 17)));
     QCOMPARE(caption(), captionFor(left));
     QCOMPARE(c.shown(lines, 0, "dxDBGrid4Column3"), doseLeft);
     QCOMPARE(answers.texts(), message.isEmpty() ? QStringList() : QStringList{message});
@@ -671,8 +687,8 @@ void tst_CalculatorWindow::exportWritesBothFiles() {
     QCOMPARE(lines.value(QStringLiteral("cells")).toArray(), want);
 
     // The concentrations, read by a second reader: visible columns under their captions, every row.
-    const QList<QStringList> csv = libreoffice_csv::convertToCsv(
-        c.dir.file(QStringLiteral("Концентрация р-ра.xls")), c.dir.path());
+    const QList<QStringList> csv =
+        libreoffice_csv::convertToCsv(c.dir.file(QStringLiteral("Концентрация р-ра.xls")), c.dir.path());
     const QList<QStringList> expected{
         {"Элемент", "Вега", "Цвет", "Расчёт", "В100%", "Ц100%"},
         {"N", "200", "150", "200", "200", "150"},

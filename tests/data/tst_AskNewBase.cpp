@@ -21,14 +21,14 @@ struct Seen {
 
 // Answers each box as it opens: "yes"/"no"/"ok" click that button, "escape" presses the key.
 class Person : public QObject {
-public:
+  public:
     explicit Person(QStringList script) : m_script(std::move(script)) {
         connect(&m_timer, &QTimer::timeout, this, &Person::look);
         m_timer.start(10);
     }
     QList<Seen> seen;
 
-private:
+  private:
     void look() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible() || box == m_last) return;
@@ -59,7 +59,7 @@ QStringList listing(const QString& folder) {
 
 class tst_AskNewBase : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void initTestCase() { qunsetenv("VELMORA_NEWBASE_ANSWER"); }
     void answers_data();
     void answers();
@@ -76,16 +76,22 @@ void tst_AskNewBase::answers_data() {
     const QString failure = QStringLiteral("Не удалось создать ");
     using R = data::AskResult;
 
-    QTest::newRow("yes") << "base.mdb" << "" << true << QStringList{"yes"} << int(R::Created) << QStringList{question};
-    QTest::newRow("yes, empty tables") << "base.mdb" << "" << false << QStringList{"yes"} << int(R::Created)
-                                       << QStringList{question};
-    QTest::newRow("no") << "base.mdb" << "" << true << QStringList{"no"} << int(R::Declined) << QStringList{question};
-    QTest::newRow("escape") << "base.mdb" << "" << true << QStringList{"escape"} << int(R::Declined)
+    QTest::newRow("yes") << "base.mdb"
+                         << "" << true << QStringList{"yes"} << int(R::Created) << QStringList{question};
+    QTest::newRow("yes, empty tables")
+        << "base.mdb"
+        << "" << false << QStringList{"yes"} << int(R::Created) << QStringList{question};
+    QTest::newRow("no") << "base.mdb"
+                        << "" << true << QStringList{"no"} << int(R::Declined) << QStringList{question};
+    QTest::newRow("escape") << "base.mdb"
+                            << "" << true << QStringList{"escape"} << int(R::Declined)
                             << QStringList{question};
-    QTest::newRow("yes, but the folder is gone") << "gone/base.mdb" << "" << true << QStringList{"yes", "ok"}
-                                                 << int(R::Failed) << QStringList{question, failure};
-    QTest::newRow("file already there: no question") << "base.mdb" << "my books" << true << QStringList{"ok"}
-                                                     << int(R::Failed) << QStringList{failure};
+    QTest::newRow("yes, but the folder is gone")
+        << "gone/base.mdb"
+        << "" << true << QStringList{"yes", "ok"} << int(R::Failed) << QStringList{question, failure};
+    QTest::newRow("file already there: no question")
+        << "base.mdb"
+        << "my books" << true << QStringList{"ok"} << int(R::Failed) << QStringList{failure};
 }
 
 void tst_AskNewBase::answers() {
@@ -115,7 +121,8 @@ void tst_AskNewBase::answers() {
         QVERIFY(asked.text.contains(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
         QCOMPARE(asked.buttons, (QStringList{QStringLiteral("Да"), QStringLiteral("Нет")}));
     }
-    if (boxes.last() != QLatin1String("В папке ")) QVERIFY(person.seen.last().text.contains(QStringLiteral("base.mdb")));
+    if (boxes.last() != QLatin1String("В папке "))
+        QVERIFY(person.seen.last().text.contains(QStringLiteral("base.mdb")));
 
     if (result == int(data::AskResult::Created)) {
         QCOMPARE(listing(dir.path()), QStringList{QStringLiteral("base.mdb")});

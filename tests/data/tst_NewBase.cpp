@@ -1,14 +1,14 @@
 // velmora-newbase as a command: its arguments, and a base.mdb that appears whole or not at all,
 // never in place of an existing file, also when the run is killed, fails to write or races another.
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
 #include <QtTest>
 #include <csignal>
-#include <sqlite3.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include "data/NewBase.h"
 #include "data/NewFile.h"
@@ -39,7 +39,8 @@ Run newbase(const QString& folder, const QStringList& args, const ChildSetup& in
 }
 
 QStringList listing(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                  QDir::Name);
 }
 
 QByteArray contents(const QString& path) {
@@ -71,7 +72,7 @@ Q_DECLARE_METATYPE(data::TempFile)
 
 class tst_NewBase : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void arguments_data();
     void arguments();
     void createsAWholeBase_data();
@@ -96,14 +97,17 @@ void tst_NewBase::arguments_data() {
     QTest::newRow("--help") << QStringList{"--help"} << "" << 0 << "--empty" << nothing;
     QTest::newRow("-h") << QStringList{"-h"} << "" << 0 << "[FILE]" << nothing;
     QTest::newRow("help beside a file") << QStringList{"x.mdb", "-h"} << "" << 0 << "Usage:" << nothing;
-    QTest::newRow("unknown long option") << QStringList{"--force"} << "" << 2 << "unknown option '--force'" << nothing;
+    QTest::newRow("unknown long option")
+        << QStringList{"--force"} << "" << 2 << "unknown option '--force'" << nothing;
     QTest::newRow("unknown short option") << QStringList{"-f"} << "" << 2 << "unknown option '-f'" << nothing;
     QTest::newRow("unknown option after a file")
         << QStringList{"x.mdb", "--overwrite"} << "" << 2 << "unknown option '--overwrite'" << nothing;
-    QTest::newRow("unknown option beside --help") << QStringList{"--help", "--x"} << "" << 2 << "--help" << nothing;
+    QTest::newRow("unknown option beside --help")
+        << QStringList{"--help", "--x"} << "" << 2 << "--help" << nothing;
     QTest::newRow("two files") << QStringList{"a.mdb", "b.mdb"} << "" << 2 << "more than one FILE" << nothing;
     QTest::newRow("existing file") << QStringList{} << "my books" << 1 << "already exists" << base;
-    QTest::newRow("existing file, empty base") << QStringList{"--empty"} << "my books" << 1 << "already exists" << base;
+    QTest::newRow("existing file, empty base")
+        << QStringList{"--empty"} << "my books" << 1 << "already exists" << base;
     QTest::newRow("a name like an option after --")
         << QStringList{"--", "-x.mdb"} << "" << 0 << "Created -x.mdb" << QStringList{"-x.mdb"};
 }
@@ -135,7 +139,8 @@ void tst_NewBase::createsAWholeBase_data() {
     QTest::addColumn<bool>("starter");
     QTest::newRow("starter, here") << QStringList{} << "base.mdb" << true;
     QTest::newRow("empty") << QStringList{"--empty"} << "base.mdb" << false;
-    QTest::newRow("named, Cyrillic and blanks") << QStringList{"Мой сад/книги 2.mdb"} << "Мой сад/книги 2.mdb" << true;
+    QTest::newRow("named, Cyrillic and blanks")
+        << QStringList{"Мой сад/книги 2.mdb"} << "Мой сад/книги 2.mdb" << true;
 }
 
 void tst_NewBase::createsAWholeBase() {
@@ -151,7 +156,8 @@ void tst_NewBase::createsAWholeBase() {
     QCOMPARE(contents(path), data::baseImage(starter));
     QCOMPARE(pragma(path, "PRAGMA integrity_check"), QStringLiteral("ok"));
     QCOMPARE(pragma(path, "PRAGMA journal_mode"), QStringLiteral("delete"));
-    QCOMPARE(pragma(path, "SELECT count(*) FROM t_udobra"), starter ? QStringLiteral("33") : QStringLiteral("0"));
+    QCOMPARE(pragma(path, "SELECT count(*) FROM t_udobra"),
+             starter ? QStringLiteral("33") : QStringLiteral("0"));
 }
 
 // The file system refuses the write part-way: the run ends without leaving any file. With the file
@@ -223,7 +229,8 @@ void tst_NewBase::killedAtAnyMomentLeavesNothingOrAWholeFile() {
             continue;
         }
         QCOMPARE(left, QStringList{QStringLiteral("base.mdb")});
-        QVERIFY2(contents(dir.basePath()) == whole, qPrintable(QStringLiteral("a partial base.mdb, seed %1").arg(seed)));
+        QVERIFY2(contents(dir.basePath()) == whole,
+                 qPrintable(QStringLiteral("a partial base.mdb, seed %1").arg(seed)));
         QVERIFY(QFile::remove(dir.basePath()));
         ++complete;
     }
@@ -264,7 +271,8 @@ void tst_NewBase::racingRunsMakeOneFile() {
 void tst_NewBase::newFileNeverReplaces_data() {
     QTest::addColumn<data::TempFile>("how");
     QTest::addColumn<QString>("existing");  // "", "file" or "dangling link"
-    for (const auto& [how, name] : {std::pair{data::TempFile::Unnamed, "unnamed"}, {data::TempFile::Named, "named"}}) {
+    for (const auto& [how, name] :
+         {std::pair{data::TempFile::Unnamed, "unnamed"}, {data::TempFile::Named, "named"}}) {
         QTest::addRow("%s, new", name) << how << "";
         QTest::addRow("%s, over a file", name) << how << "file";
         QTest::addRow("%s, over a dangling link", name) << how << "dangling link";

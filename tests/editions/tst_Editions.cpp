@@ -11,7 +11,7 @@ using editions::Edition;
 
 class tst_Editions : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void oneBaseServesEveryEdition();
 };
 
@@ -37,11 +37,13 @@ void tst_Editions::oneBaseServesEveryEdition() {
         // Each program finds what the ones before it stored, and adds a fertilizer of its own.
         QTest::mouseClick(s.Form1->ui.RzButton2, Qt::LeftButton);
         TForm4* calculator = s.Form4;
-        QCOMPARE(dir.scalar(QStringLiteral("SELECT count(*) FROM t_rachet")).toLongLong(), linesBefore + added);
+        QCOMPARE(dir.scalar(QStringLiteral("SELECT count(*) FROM t_rachet")).toLongLong(),
+                 linesBefore + added);
         QCOMPARE(ref_test::columnTexts(calculator->ui.dxDBGrid2, 0).size(), linesBefore + added);
-        const QString fresh = dir.scalar(QStringLiteral("SELECT name_udobra FROM t_udobra WHERE id_udobra NOT IN "
-                                                        "(SELECT id_udobra FROM t_rachet) ORDER BY id_udobra"))
-                                  .toString();
+        const QString fresh =
+            dir.scalar(QStringLiteral("SELECT name_udobra FROM t_udobra WHERE id_udobra NOT IN "
+                                      "(SELECT id_udobra FROM t_rachet) ORDER BY id_udobra"))
+                .toString();
         const int row = int(ref_test::columnTexts(calculator->ui.dxDBGrid1, 0).indexOf(fresh));
         QVERIFY(row >= 0);
         ref_test::clickCell(calculator->ui.dxDBGrid1, row, 0);

@@ -2,11 +2,11 @@
 // Shared by the fault tests: the program started in a test's working folder, what the nine tables
 // hold, and file permissions that apply even when the tests run as root. The clicks and typing of
 // a person come from the reference tests' helpers (ref_test).
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QtTest>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "schema/Tables.h"
 #include "tests/references/ReferenceFixture.h"
@@ -63,27 +63,30 @@ inline void writeFile(const QString& path, const QByteArray& data) {
     QCOMPARE(f.write(data), data.size());
 }
 
-inline void makeReadOnly(const QString& path) { QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0); }
+inline void makeReadOnly(const QString& path) {
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
+}
 
 // Root may write to any file whatever its permissions: while this object lives the process runs
 // as an unprivileged user, so that read-only files are read-only. Create it before anything opens
 // the files, and the folder stays writable for that user.
 class Unprivileged {
-public:
+  public:
     explicit Unprivileged(const QString& folder) : m_wasRoot(::geteuid() == 0) {
         if (!m_wasRoot) return;
         ::chmod(QFile::encodeName(folder).constData(), 0777);
         if (::setresgid(65534, 65534, 0) == 0) ::setresuid(65534, 65534, 0);
     }
     ~Unprivileged() {
-        if (m_wasRoot && (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0)) qFatal("cannot become root again");
+        if (m_wasRoot && (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0))
+            qFatal("cannot become root again");
     }
     // False when the switch failed: permissions would not apply.
     bool effective() const { return ::geteuid() != 0; }
     Unprivileged(const Unprivileged&) = delete;
     Unprivileged& operator=(const Unprivileged&) = delete;
 
-private:
+  private:
     bool m_wasRoot;
 };
 

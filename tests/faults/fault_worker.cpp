@@ -5,12 +5,12 @@
 //   save       repeats saving the working solution under a new name ("begin", "end");
 //   lock       writes a row in a transaction and holds it open ("locked") until a line on
 //              standard input says "commit" or anything else, as another program writing would.
+#include <sqlite3.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
-#include <sqlite3.h>
 #include <string>
-#include <unistd.h>
 
 #include "calculator/Calculation.h"
 #include "platform/Errors.h"
@@ -30,7 +30,8 @@ int holdLock() {
         return 2;
     say("locked");
     char answer[64] = {};
-    const bool commit = std::fgets(answer, sizeof answer, stdin) && std::string(answer).rfind("commit", 0) == 0;
+    const bool commit =
+        std::fgets(answer, sizeof answer, stdin) && std::string(answer).rfind("commit", 0) == 0;
     sqlite3_exec(db, commit ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     say("released");

@@ -21,14 +21,15 @@ const QString kSecond = QStringLiteral("Концентрация р-ра.xls");
 const QString kDone = QStringLiteral("Выгруженно.");
 
 bool isWorkbook(const QByteArray& file) {
-    return file.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")) && file.size() >= 4096 && file.size() % 512 == 0;
+    return file.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")) && file.size() >= 4096 &&
+           file.size() % 512 == 0;
 }
 
 }  // namespace
 
 class tst_ExportFaults : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void cleanup() { QLocale::setDefault(QLocale::c()); }
     void exportTarget_data();
     void exportTarget();
@@ -50,13 +51,19 @@ void tst_ExportFaults::exportTarget() {
     const QString first = dir.file(kFirst), second = dir.file(kSecond);
     const QByteArray old("an earlier export");
     switch (target) {
-        case Target::FirstIsFolder: QVERIFY(QDir().mkdir(first)); break;
-        case Target::SecondIsFolder: QVERIFY(QDir().mkdir(second)); break;
+        case Target::FirstIsFolder:
+            QVERIFY(QDir().mkdir(first));
+            break;
+        case Target::SecondIsFolder:
+            QVERIFY(QDir().mkdir(second));
+            break;
         case Target::FirstReadOnly:
             writeFile(first, old);
             makeReadOnly(first);
             break;
-        case Target::FirstHeldOpen: writeFile(first, old); break;
+        case Target::FirstHeldOpen:
+            writeFile(first, old);
+            break;
     }
     QFile holder(first);
     if (target == Target::FirstHeldOpen) QVERIFY(holder.open(QIODevice::ReadOnly));
@@ -95,13 +102,18 @@ void tst_ExportFaults::exportTarget() {
     sorted.sort();
     QCOMPARE(sorted, expected);
     switch (target) {
-        case Target::FirstIsFolder: QVERIFY(QFileInfo(first).isDir()); break;
+        case Target::FirstIsFolder:
+            QVERIFY(QFileInfo(first).isDir());
+            break;
         case Target::SecondIsFolder:
             QVERIFY(isWorkbook(bytes(first)));
             QVERIFY(QFileInfo(second).isDir());
             break;
-        case Target::FirstReadOnly: QCOMPARE(bytes(first), old); break;
-        case Target::FirstHeldOpen: break;
+        case Target::FirstReadOnly:
+            QCOMPARE(bytes(first), old);
+            break;
+        case Target::FirstHeldOpen:
+            break;
     }
     if (target != Target::SecondIsFolder) QVERIFY(!QFileInfo::exists(second));  // the second is not written
 }

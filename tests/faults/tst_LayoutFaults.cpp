@@ -5,10 +5,10 @@
 #include <QtTest>
 
 #include "calculator/Unit4.h"
+#include "platform/ui/WindowGeometry.h"
 #include "references/Unit2.h"
 #include "references/Unit3.h"
 #include "shell/LayoutFile.h"
-#include "platform/ui/WindowGeometry.h"
 #include "shell/Unit1.h"
 #include "tests/faults/FaultFixture.h"
 #include "tests/support/GuiTestMain.h"
@@ -19,7 +19,9 @@ namespace {
 
 enum class Kind { Content, ReadOnly, Folder };
 
-QByteArray lines(const QStringList& l) { return (l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1(); }
+QByteArray lines(const QStringList& l) {
+    return (l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
+}
 
 // The calculator 800 high and 1000 wide, everything else as the defaults.
 QByteArray saved() {
@@ -52,7 +54,7 @@ bool fifteenIntegers(const QByteArray& file) {
 
 class tst_LayoutFaults : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void cleanup() { QLocale::setDefault(QLocale::c()); }
     void badLayoutFile_data();
     void badLayoutFile();
@@ -74,11 +76,11 @@ void tst_LayoutFaults::badLayoutFile_data() {
         << Kind::Content << saved() + QByteArray(6 << 20, '9') << "" << true;
     QTest::newRow("huge: one line of megabytes")
         << Kind::Content << QByteArray(6 << 20, '1') + "\r\n" + defaults << "" << true;
-    QTest::newRow("huge values")
-        << Kind::Content
-        << lines({"1", "1", "1", "2147483647", "2147483647", "-2147483648", "-2147483648", "2147483647",
-                  "-2147483648", "2147483647", "-2147483648", "2147483647", "2147483647", "-2147483648", "0"})
-        << "" << true;
+    QTest::newRow("huge values") << Kind::Content
+                                 << lines({"1", "1", "1", "2147483647", "2147483647", "-2147483648",
+                                           "-2147483648", "2147483647", "-2147483648", "2147483647",
+                                           "-2147483648", "2147483647", "2147483647", "-2147483648", "0"})
+                                 << "" << true;
     QTest::newRow("values beyond an integer")
         << Kind::Content << lines({"0", "0", "0", "99999999999999999999"}) + defaults.mid(16)
         << "'99999999999999999999' is not a valid integer value" << true;
@@ -96,7 +98,9 @@ void tst_LayoutFaults::badLayoutFile() {
     else
         writeFile(file, content);
     if (kind == Kind::ReadOnly) makeReadOnly(file);
-    if (kind == Kind::Content) QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
+    if (kind == Kind::Content)
+        QVERIFY(QFile::setPermissions(
+            file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
     const QString data = contents(dir);
 
     Unprivileged user(dir.path());
@@ -111,7 +115,8 @@ void tst_LayoutFaults::badLayoutFile() {
     auto& s = run.session();
     for (auto* button : {s.Form1->ui.RzButton1, s.Form1->ui.RzButton2, s.Form1->ui.RzButton3})
         QTest::mouseClick(button, Qt::LeftButton);
-    for (QWidget* w : {static_cast<QWidget*>(s.Form2), static_cast<QWidget*>(s.Form3), static_cast<QWidget*>(s.Form4)}) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(s.Form2), static_cast<QWidget*>(s.Form3), static_cast<QWidget*>(s.Form4)}) {
         QVERIFY(w->isVisible());
         w->repaint();
         QVERIFY(w->width() > 0 && w->width() <= 16384 && w->height() > 0 && w->height() <= 16384);
@@ -130,7 +135,8 @@ void tst_LayoutFaults::badLayoutFile() {
     } else {
         // The layout cannot be written: said once, and the window closes all the same.
         QCOMPARE(answers.asked.size(), reportedBefore + 1);
-        QVERIFY2(answers.asked.last().text.contains(QStringLiteral("size.ini")), qPrintable(answers.asked.last().text));
+        QVERIFY2(answers.asked.last().text.contains(QStringLiteral("size.ini")),
+                 qPrintable(answers.asked.last().text));
         QVERIFY(!s.Form4->isVisible());
         if (kind == Kind::ReadOnly) QCOMPARE(bytes(file), content);
     }

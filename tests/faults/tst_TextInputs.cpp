@@ -95,7 +95,8 @@ void typeInto(QWidget* widget, const QString& text) {
         const QString ch = text.mid(i, n);
         i += n - 1;
         const char16_t u = ch[0].toUpper().unicode();
-        QTest::sendKeyEvent(QTest::Click, widget, u < 0x80 && n == 1 ? Qt::Key(u) : Qt::Key_unknown, ch, Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, widget, u < 0x80 && n == 1 ? Qt::Key(u) : Qt::Key_unknown, ch,
+                            Qt::NoModifier);
     }
 }
 
@@ -115,8 +116,9 @@ QString columnInBase(const TestDir& dir, const Column& c) {
 }
 
 QVariant stored(const TestDir& dir, const Column& c, const QVariant& key) {
-    return dir.scalar(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"%3\" = %4")
-                          .arg(QLatin1String(c.field), QLatin1String(c.table), QLatin1String(c.key), key.toString()));
+    return dir.scalar(
+        QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"%3\" = %4")
+            .arg(QLatin1String(c.field), QLatin1String(c.table), QLatin1String(c.key), key.toString()));
 }
 
 // Opens the first row's cell with F2, enters the text, presses Enter and leaves the row as a person
@@ -143,12 +145,14 @@ QVariant editFirstRow(AllWindows& run, const Column& c, const QString& text, boo
 }
 
 bool hasControl(const QString& text) {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 QStringList fertilizersContaining(const TestDir& dir, const QString& text) {
     QStringList out;
-    for (const QString& name : dir.dump(QStringLiteral("SELECT name_udobra FROM t_udobra ORDER BY id_udobra")).split(u'\n'))
+    for (const QString& name :
+         dir.dump(QStringLiteral("SELECT name_udobra FROM t_udobra ORDER BY id_udobra")).split(u'\n'))
         if (name.contains(text, Qt::CaseInsensitive)) out << name;
     return out;
 }
@@ -157,7 +161,7 @@ QStringList fertilizersContaining(const TestDir& dir, const QString& text) {
 
 class tst_TextInputs : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void cleanup() { QLocale::setDefault(QLocale::c()); }
     void textColumns_data() { inputs(); }
     void textColumns();
@@ -168,7 +172,7 @@ private Q_SLOTS:
     void searchIsLiteral_data();
     void searchIsLiteral();
 
-private:
+  private:
     void inputs();
 };
 
@@ -181,7 +185,8 @@ void tst_TextInputs::inputs() {
     QTest::newRow("blanks") << "   " << false << Spin::Either << 0.0;
     QTest::newRow("a lone minus") << "-" << false << Spin::Either << 0.0;
     QTest::newRow("the other locale's separator") << "2.5" << false << Spin::Stored << 2.5;
-    QTest::newRow("10^400 in digits") << QStringLiteral("1") + QString(400, u'0') << false << Spin::Refused << 0.0;
+    QTest::newRow("10^400 in digits")
+        << QStringLiteral("1") + QString(400, u'0') << false << Spin::Refused << 0.0;
     QTest::newRow("10^400 with an exponent") << "1E400" << false << Spin::Refused << 0.0;
     QTest::newRow("NaN") << "NaN" << false << Spin::Refused << 0.0;
     QTest::newRow("inf") << "inf" << false << Spin::Refused << 0.0;
@@ -218,8 +223,10 @@ void tst_TextInputs::textColumns() {
         const QString messages = QLatin1String(c.column) + QLatin1Char(' ') + answers.texts().join(u'|');
         if (hasControl(text) || text.size() > c.size) {
             // Refused with its reason; every row keeps what it had.
-            const QString reason = hasControl(text) ? QStringLiteral("control character") : QStringLiteral("too long");
-            QVERIFY2(answers.asked.size() == 1 && answers.asked[0].text.contains(reason), qPrintable(messages));
+            const QString reason =
+                hasControl(text) ? QStringLiteral("control character") : QStringLiteral("too long");
+            QVERIFY2(answers.asked.size() == 1 && answers.asked[0].text.contains(reason),
+                     qPrintable(messages));
             QCOMPARE(columnInBase(dir, c), before);
         } else {
             QVERIFY2(answers.asked.isEmpty(), qPrintable(messages));
@@ -245,10 +252,12 @@ void tst_TextInputs::spinColumns() {
             const auto* grid = run.window(c.window)->findChild<DBGrid*>(QLatin1String(c.grid));
             const platform::ui::GridColumn& def = grid->column(grid->columnIndex(QLatin1String(c.column)));
             const bool bounded = def.minimum < def.maximum;
-            const double expected = std::clamp(meant, bounded ? def.minimum : -1e15, bounded ? def.maximum : 1e15);
+            const double expected =
+                std::clamp(meant, bounded ? def.minimum : -1e15, bounded ? def.maximum : 1e15);
             QVERIFY2(answers.asked.isEmpty(), qPrintable(messages));
             const double value = stored(dir, c, first).toDouble();
-            QVERIFY2(value == expected, qPrintable(messages + QString::number(value, 'g', 17)));  // exactly as typed
+            QVERIFY2(value == expected,
+                     qPrintable(messages + QString::number(value, 'g', 17)));  // exactly as typed
             continue;
         }
         // Nothing stored: not the number left after a refused character, not a bound, nothing.
@@ -261,9 +270,11 @@ void tst_TextInputs::spinColumns() {
             // The whole text quoted, a long paste cut short. (A pasted control character is a blank
             // in the box already.)
             if (hasControl(text))
-                QVERIFY2(a.text.contains(QStringLiteral("is not a valid floating point value")), qPrintable(messages));
+                QVERIFY2(a.text.contains(QStringLiteral("is not a valid floating point value")),
+                         qPrintable(messages));
             else
-                QCOMPARE(a.text, QStringLiteral("'%1' is not a valid floating point value").arg(platform::quotedInput(text)));
+                QCOMPARE(a.text, QStringLiteral("'%1' is not a valid floating point value")
+                                     .arg(platform::quotedInput(text)));
             QVERIFY2(a.text.size() < 100, qPrintable(messages));
         }
     }
@@ -294,7 +305,9 @@ void tst_TextInputs::textBoxes() {
         } else {
             QVERIFY2(answers.asked.isEmpty(), qPrintable(answers.texts().join(u'|')));
             QCOMPARE(saved, 3);
-            QCOMPARE(dir.scalar(QStringLiteral("SELECT name_rar FROM t_head_rar WHERE id_head_rar = 3")).toString(), text);
+            QCOMPARE(dir.scalar(QStringLiteral("SELECT name_rar FROM t_head_rar WHERE id_head_rar = 3"))
+                         .toString(),
+                     text);
         }
     }
 
@@ -308,9 +321,11 @@ void tst_TextInputs::textBoxes() {
         enter(amount, text, pasted);
         QVERIFY(!answers.asked.isEmpty());
         const QString last = answers.asked.last().text;
-        QCOMPARE(last, QStringLiteral("'%1' is not a valid floating point value").arg(platform::quotedInput(text)));
+        QCOMPARE(last,
+                 QStringLiteral("'%1' is not a valid floating point value").arg(platform::quotedInput(text)));
         const QString shown = s.F_Converter->ui.Label4->text().trimmed();
-        QVERIFY2(!shown.contains(QStringLiteral("INF")) && !shown.contains(QStringLiteral("NAN")), qPrintable(shown));
+        QVERIFY2(!shown.contains(QStringLiteral("INF")) && !shown.contains(QStringLiteral("NAN")),
+                 qPrintable(shown));
     }
 
     // Both search boxes: matched literally, without a message.
@@ -330,8 +345,9 @@ void tst_TextInputs::textBoxes() {
 
 void tst_TextInputs::searchIsLiteral_data() {
     QTest::addColumn<QString>("text");
-    for (const char* t : {"'", "''", "\"", "%", "%%", "_", "[", "[микро]", "\\", "\\%", "' OR '1'='1",
-                          "'; DROP TABLE t_udobra; --", "name_udobra like %", "id_udobra=1", "*", "?", "(", ")"})
+    for (const char* t :
+         {"'", "''", "\"", "%", "%%", "_", "[", "[микро]", "\\", "\\%", "' OR '1'='1",
+          "'; DROP TABLE t_udobra; --", "name_udobra like %", "id_udobra=1", "*", "?", "(", ")"})
         QTest::newRow(t) << QString::fromUtf8(t);
 }
 

@@ -1,9 +1,9 @@
 // Writes that fail: base.mdb read-only, locked by another program writing to it, or the disk filling
 // up during a multi-row operation. The failure is shown, nothing is half-written, and the program
 // goes on.
+#include <sqlite3.h>
 #include <QProcess>
 #include <QtTest>
-#include <sqlite3.h>
 
 #include "calculator/Unit4.h"
 #include "calculator/Unit5.h"
@@ -32,14 +32,15 @@ QString fixture() {
         "INSERT INTO T_kult (id_kult, name_kult, ph) VALUES (1, 'Томат', '6'), (2, 'Огурец', '6');\n"
         "INSERT INTO t_head_rar (id_head_rar, name_rar, id_konc) VALUES (1, 'Весна', 1);\n");
     for (int i = 1; i <= kElements; ++i)
-        sql += QStringLiteral(
-                   "INSERT INTO T_element (id_element, Smallname_element, kof) VALUES (%1, 'E%1', 0);\n"
-                   "INSERT INTO t_udobra (id_udobra, name_udobra) VALUES (%1, 'F%1');\n"
-                   "INSERT INTO T_sostav_udobra (id_element, id_udobra, kol_element) VALUES (%1, %1, 10.123);\n"
-                   "INSERT INTO t_konc (id_kult, id_el, vega, cvet, rachet) VALUES (1, %1, 100, 150, 100);\n"
-                   "INSERT INTO t_rachet (id_udobra, kol) VALUES (%1, 1.2345);\n"
-                   "INSERT INTO t_save_rar (id_head_rar, id_udobra, kol) VALUES (1, %1, 2.5);\n")
-                   .arg(i);
+        sql +=
+            QStringLiteral(
+                "INSERT INTO T_element (id_element, Smallname_element, kof) VALUES (%1, 'E%1', 0);\n"
+                "INSERT INTO t_udobra (id_udobra, name_udobra) VALUES (%1, 'F%1');\n"
+                "INSERT INTO T_sostav_udobra (id_element, id_udobra, kol_element) VALUES (%1, %1, 10.123);\n"
+                "INSERT INTO t_konc (id_kult, id_el, vega, cvet, rachet) VALUES (1, %1, 100, 150, 100);\n"
+                "INSERT INTO t_rachet (id_udobra, kol) VALUES (%1, 1.2345);\n"
+                "INSERT INTO t_save_rar (id_head_rar, id_udobra, kol) VALUES (1, %1, 2.5);\n")
+                .arg(i);
     return sql + QStringLiteral("COMMIT;\n");
 }
 
@@ -76,11 +77,21 @@ void prepare(Running& run, Operation op) {
 void act(Running& run, Operation op) {
     TForm4* calc = run.session().Form4;
     switch (op) {
-        case Operation::TypedName: ref_test::press(run.session().Form2->ui.DBNavigator2->button(DBNavigator::Button::Post)); break;
-        case Operation::Calculation: QTest::mouseClick(calc->ui.Button4, Qt::LeftButton); break;
-        case Operation::Evaluation: ref_test::clickCell(calc->ui.dxDBGrid5, 0, 0); break;
-        case Operation::Saving: QTest::mouseClick(run.session().Form5->ui.Button1, Qt::LeftButton); break;
-        case Operation::Completion: ref_test::clickCell(calc->ui.dxDBGrid6, 1, 1); break;
+        case Operation::TypedName:
+            ref_test::press(run.session().Form2->ui.DBNavigator2->button(DBNavigator::Button::Post));
+            break;
+        case Operation::Calculation:
+            QTest::mouseClick(calc->ui.Button4, Qt::LeftButton);
+            break;
+        case Operation::Evaluation:
+            ref_test::clickCell(calc->ui.dxDBGrid5, 0, 0);
+            break;
+        case Operation::Saving:
+            QTest::mouseClick(run.session().Form5->ui.Button1, Qt::LeftButton);
+            break;
+        case Operation::Completion:
+            ref_test::clickCell(calc->ui.dxDBGrid6, 1, 1);
+            break;
     }
     QCoreApplication::processEvents();  // errors of grid edits are shown from the event loop
 }
@@ -105,7 +116,7 @@ void setPageLimit(Running& run, const QString& limit) {
 
 class tst_WriteFaults : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void readOnlyBase_data();
     void readOnlyBase();
     void lockedByAnotherWriter_data();
@@ -141,7 +152,8 @@ void tst_WriteFaults::readOnlyBase() {
 
     // The program goes on, and says it once: a refused edit goes back to what the file holds, so
     // closing the window does not try (and refuse) it again.
-    QWidget* window = op == Operation::TypedName ? static_cast<QWidget*>(run.session().Form2) : run.session().Form4;
+    QWidget* window =
+        op == Operation::TypedName ? static_cast<QWidget*>(run.session().Form2) : run.session().Form4;
     run.session().Form5->hide();
     window->close();
     QVERIFY(!window->isVisible());
@@ -173,7 +185,8 @@ void tst_WriteFaults::lockedByAnotherWriter() {
 
     act(run, op);  // waits for the lock as long as the busy timeout, then gives up
     QCOMPARE(answers.asked.size(), 1);
-    QVERIFY2(answers.asked[0].text.contains(QStringLiteral("another program")), qPrintable(answers.asked[0].text));
+    QVERIFY2(answers.asked[0].text.contains(QStringLiteral("another program")),
+             qPrintable(answers.asked[0].text));
     QCOMPARE(contents(dir), before);
 
     // The other program finishes; the same step now goes through.
@@ -182,11 +195,18 @@ void tst_WriteFaults::lockedByAnotherWriter() {
     QCOMPARE(other.exitCode(), 0);
     act(run, op);
     QCOMPARE(answers.asked.size(), 1);
-    QCOMPARE(dir.scalar(QStringLiteral("SELECT count(*) FROM t_udobra WHERE name_udobra = 'written elsewhere'")).toInt(), 1);
+    QCOMPARE(
+        dir.scalar(QStringLiteral("SELECT count(*) FROM t_udobra WHERE name_udobra = 'written elsewhere'"))
+            .toInt(),
+        1);
     if (op == Operation::TypedName)
-        QCOMPARE(dir.scalar(QStringLiteral("SELECT count(*) FROM t_udobra WHERE name_udobra = '%1'").arg(kNewName)).toInt(), 1);
+        QCOMPARE(
+            dir.scalar(QStringLiteral("SELECT count(*) FROM t_udobra WHERE name_udobra = '%1'").arg(kNewName))
+                .toInt(),
+            1);
     else
-        QCOMPARE(dir.dump(QStringLiteral("SELECT rachet FROM t_konc ORDER BY id_el")), QStringLiteral("138.0\n383.0"));
+        QCOMPARE(dir.dump(QStringLiteral("SELECT rachet FROM t_konc ORDER BY id_el")),
+                 QStringLiteral("138.0\n383.0"));
 }
 
 void tst_WriteFaults::diskFills_data() {
@@ -214,7 +234,8 @@ void tst_WriteFaults::diskFills() {
     QCOMPARE(answers.asked.size(), 1);
     QVERIFY2(answers.asked[0].text.contains(QStringLiteral("full")), qPrintable(answers.asked[0].text));
     QCOMPARE(contents(dir), before);  // rolled back whole
-    if (op == Operation::Saving) QVERIFY(run.session().Form5->isVisible());  // the name is still there to retry
+    if (op == Operation::Saving)
+        QVERIFY(run.session().Form5->isVisible());  // the name is still there to retry
     if (op != Operation::Completion) {
         // The window shows the results the database still holds.
         QCOMPARE(ref_test::columnTexts(resultsGrid, resultColumn), earlierResults);
@@ -225,8 +246,12 @@ void tst_WriteFaults::diskFills() {
     act(run, op);
     QCOMPARE(answers.asked.size(), 1);
     switch (op) {
-        case Operation::Calculation: QCOMPARE(crop1Results(dir), QStringLiteral("124.9684")); break;
-        case Operation::Evaluation: QCOMPARE(crop1Results(dir), QStringLiteral("253.075")); break;
+        case Operation::Calculation:
+            QCOMPARE(crop1Results(dir), QStringLiteral("124.9684"));
+            break;
+        case Operation::Evaluation:
+            QCOMPARE(crop1Results(dir), QStringLiteral("253.075"));
+            break;
         case Operation::Saving:
             QCOMPARE(dir.scalar(QStringLiteral("SELECT count(*) FROM t_save_rar s JOIN t_head_rar h ON "
                                                "h.id_head_rar = s.id_head_rar WHERE h.name_rar = 'Лето'"))
@@ -234,9 +259,11 @@ void tst_WriteFaults::diskFills() {
                      kElements);
             break;
         case Operation::Completion:
-            QCOMPARE(dir.scalar(QStringLiteral("SELECT count(*) FROM t_konc WHERE id_kult = 2")).toInt(), kElements);
+            QCOMPARE(dir.scalar(QStringLiteral("SELECT count(*) FROM t_konc WHERE id_kult = 2")).toInt(),
+                     kElements);
             break;
-        case Operation::TypedName: break;
+        case Operation::TypedName:
+            break;
     }
 }
 

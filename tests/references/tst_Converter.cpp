@@ -41,7 +41,7 @@ QString conversionError(const QString& text) {
 
 class tst_Converter : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void initialState();
     void convert_data();
     void convert();

@@ -50,7 +50,7 @@ int elementsInBase(const TestDir& dir) {
 
 class tst_ElementReference : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void deleteGuard_data();
     void deleteGuard();
     void nothingAtEndOfTable_data();

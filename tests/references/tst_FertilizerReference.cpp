@@ -71,7 +71,7 @@ QStringList layoutLines(const TestDir& dir) {
 
 class tst_FertilizerReference : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void search_data();
     void search();
     void clearingShowsAll();

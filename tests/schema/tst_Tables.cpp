@@ -112,12 +112,16 @@ void TestTables::openAll() {
 
     // The first crop (Томат) has targets but no saved solution.
     const std::pair<Dataset*, int> counts[] = {
-        {&t.T_rachet, 7},  {&t.T_SOS, 55},  {&t.T_HEAD_RAR, 0},       {&t.T_save_rar, 0}, {&t.T_el, 12},      {&t.T_Element, 17},
-        {&t.T_KOF, 5},     {&t.T_Udobra, 33}, {&t.T_Sostav_Udobra, 2}, {&t.ADOTable1, 5}, {&t.ADOTable3, 7}, {&t.ADOTable2, 12},
+        {&t.T_rachet, 7},        {&t.T_SOS, 55},     {&t.T_HEAD_RAR, 0}, {&t.T_save_rar, 0},
+        {&t.T_el, 12},           {&t.T_Element, 17}, {&t.T_KOF, 5},      {&t.T_Udobra, 33},
+        {&t.T_Sostav_Udobra, 2}, {&t.ADOTable1, 5},  {&t.ADOTable3, 7},  {&t.ADOTable2, 12},
     };
-    for (const auto& [d, n] : counts) QVERIFY2(d->recordCount() == n, qPrintable(QStringLiteral("%1: %2").arg(d->name()).arg(d->recordCount())));
+    for (const auto& [d, n] : counts)
+        QVERIFY2(d->recordCount() == n,
+                 qPrintable(QStringLiteral("%1: %2").arg(d->name()).arg(d->recordCount())));
 
-    QCOMPARE(t.T_rachet.asString(QStringLiteral("name")), QStringLiteral("Кальциевая селитра (Ca(NO3)2·4H2O)"));
+    QCOMPARE(t.T_rachet.asString(QStringLiteral("name")),
+             QStringLiteral("Кальциевая селитра (Ca(NO3)2·4H2O)"));
     QCOMPARE(joined(t.T_Sostav_Udobra, "name_element"), QStringLiteral("N,Ca"));
     QCOMPARE(joined(t.ADOTable2, "name_el"), QStringLiteral("N,P,K,Ca,Mg,S,Fe,Mn,Zn,Cu,B,Mo"));
     QCOMPARE(column(t.T_Element, "name_k").mid(12).join(QLatin1Char(',')),
@@ -130,7 +134,8 @@ void TestTables::openAll() {
     QCOMPARE(t.ADOTable2.asFloat(QStringLiteral("vega")), 124.7);
     QCOMPARE(joined(t.T_HEAD_RAR, "name_rar"), QStringLiteral("Салат DWC (Cornell)"));
     QCOMPARE(t.T_save_rar.recordCount(), 11);
-    QCOMPARE(t.T_save_rar.asString(QStringLiteral("name")), QStringLiteral("Кальциевая селитра 15,5 % N + 19 % Ca"));
+    QCOMPARE(t.T_save_rar.asString(QStringLiteral("name")),
+             QStringLiteral("Кальциевая селитра 15,5 % N + 19 % Ca"));
 
     // Fertilizer 6 is declared in oxides.
     t.T_Udobra.moveTo(5);
@@ -151,7 +156,8 @@ void TestTables::declaredColumnsAreAllRequired() {
         QVERIFY2(table != required.end(), qPrintable(d->name()));
         tablesRead.insert(table->table);
         for (const QString& c : d->storedColumns())
-            QVERIFY2(table->columns.contains(c, Qt::CaseInsensitive), qPrintable(d->name() + QLatin1Char('.') + c));
+            QVERIFY2(table->columns.contains(c, Qt::CaseInsensitive),
+                     qPrintable(d->name() + QLatin1Char('.') + c));
     }
     QCOMPARE(tablesRead.size(), 9);
 }
@@ -161,8 +167,8 @@ void TestTables::refusesIncompleteBase_data() {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("column");  // empty: the whole table is missing
 
-    for (const char* table : {"T_element", "t_kof", "t_udobra", "T_sostav_udobra", "T_kult", "t_konc", "t_rachet",
-                              "t_head_rar", "t_save_rar"})
+    for (const char* table : {"T_element", "t_kof", "t_udobra", "T_sostav_udobra", "T_kult", "t_konc",
+                              "t_rachet", "t_head_rar", "t_save_rar"})
         QTest::addRow("no table %s", table) << QStringLiteral("DROP TABLE %1;").arg(QLatin1String(table))
                                             << QString::fromLatin1(table) << QString();
     const struct {
@@ -181,11 +187,13 @@ void TestTables::refusesIncompleteBase_data() {
         {"t_rachet", "id_udobra", ""},
         {"t_head_rar", "name_rar", ""},
         {"t_save_rar", "kol", ""},
-        {"t_save_rar", "id_head_rar", "DROP INDEX t_save_rar_id_head_rar; DROP TRIGGER t_head_rar_delete_lines;"},
+        {"t_save_rar", "id_head_rar",
+         "DROP INDEX t_save_rar_id_head_rar; DROP TRIGGER t_head_rar_delete_lines;"},
     };
     for (const auto& c : columns)
         QTest::addRow("no column %s.%s", c.table, c.column)
-            << QStringLiteral("%1 ALTER TABLE %2 DROP COLUMN %3;").arg(QLatin1String(c.before), QLatin1String(c.table), QLatin1String(c.column))
+            << QStringLiteral("%1 ALTER TABLE %2 DROP COLUMN %3;")
+                   .arg(QLatin1String(c.before), QLatin1String(c.table), QLatin1String(c.column))
             << QString::fromLatin1(c.table) << QString::fromLatin1(c.column);
 }
 
@@ -199,7 +207,8 @@ void TestTables::refusesIncompleteBase() {
     const QString error = databaseError([&] { t.ADOConnection1.open(); });
     QVERIFY2(error.contains(QLatin1String("base.mdb")), qPrintable(error));
     // The message names the file the person knows, not the table inside it.
-    QVERIFY2(error.contains(QLatin1String("lacks tables or columns")) && !error.contains(table), qPrintable(error));
+    QVERIFY2(error.contains(QLatin1String("lacks tables or columns")) && !error.contains(table),
+             qPrintable(error));
     QVERIFY(!t.ADOConnection1.connected());
     QCOMPARE(databaseError([&] { t.T_el.open(); }), error);
     QCOMPARE(bytes(dir.basePath()), before);
@@ -231,7 +240,8 @@ void TestTables::openAll_compositionViewReadsOnlyLinkedRows() {
     schema::Tables t;
     t.openAll();
     QCOMPARE(t.T_SOS.masterSource(), &t.DS_rachet);
-    QCOMPARE(t.T_rachet.asString(QStringLiteral("name")), QStringLiteral("Кальциевая селитра (Ca(NO3)2·4H2O)"));
+    QCOMPARE(t.T_rachet.asString(QStringLiteral("name")),
+             QStringLiteral("Кальциевая селитра (Ca(NO3)2·4H2O)"));
     QCOMPARE(joined(t.T_SOS, "name"), QStringLiteral("N,Ca"));
 
     linkToFertilizer(t.T_SOS, t.DS_SAVE_RAR);
@@ -247,10 +257,8 @@ void TestTables::openAll_compositionViewReadsOnlyLinkedRows() {
 void TestTables::compositionView_chainedLookups_data() {
     QTest::addColumn<int>("fertilizer");
     QTest::addColumn<QString>("rows");
-    QTest::newRow("label grade in oxides: P2O5, K2O")
-        << 6 << "P2O5|1|0.43643|2 K2O|2|0.83015|3";
-    QTest::newRow("label grade in oxides: MgO, SO3")
-        << 11 << "MgO|4|0.60304|5 SO3|5|0.40046|6";
+    QTest::newRow("label grade in oxides: P2O5, K2O") << 6 << "P2O5|1|0.43643|2 K2O|2|0.83015|3";
+    QTest::newRow("label grade in oxides: MgO, SO3") << 11 << "MgO|4|0.60304|5 SO3|5|0.40046|6";
     QTest::newRow("plain and oxide elements") << 20 << "N||| P2O5|1|0.43643|2 K2O|2|0.83015|3";
     QTest::newRow("plain elements only") << 1 << "N||| Ca|||";
 }
@@ -268,7 +276,8 @@ void TestTables::compositionView_chainedLookups() {
     if (fertilizer == 6) {
         QCOMPARE(t.T_SOS.field(QStringLiteral("kof")).asFloat(), 0.43643);
         QCOMPARE(t.T_SOS.field(QStringLiteral("id_el")).asInteger(), 2);
-        QCOMPARE(t.T_SOS.asFloat(QStringLiteral("kol_element")) * t.T_SOS.asFloat(QStringLiteral("kof")), 52.0 * 0.43643);
+        QCOMPARE(t.T_SOS.asFloat(QStringLiteral("kol_element")) * t.T_SOS.asFloat(QStringLiteral("kof")),
+                 52.0 * 0.43643);
     }
 }
 
@@ -288,14 +297,17 @@ void TestTables::compositionView_followsSavedSolutionLines() {
         while (!t.T_SOS.eof()) {
             elements << t.T_SOS.asString(QStringLiteral("name"));
             if (t.T_SOS.asInteger(QStringLiteral("id_el")) == 2)
-                phosphorus += t.T_SOS.asFloat(QStringLiteral("kol_element")) * t.T_SOS.asFloat(QStringLiteral("kof"));
+                phosphorus +=
+                    t.T_SOS.asFloat(QStringLiteral("kol_element")) * t.T_SOS.asFloat(QStringLiteral("kof"));
             t.T_SOS.next();
         }
-        seen << t.T_save_rar.asString(QStringLiteral("id_udobra")) + QLatin1Char(':') + elements.join(QLatin1Char(','));
+        seen << t.T_save_rar.asString(QStringLiteral("id_udobra")) + QLatin1Char(':') +
+                    elements.join(QLatin1Char(','));
         t.T_save_rar.next();
     }
-    QCOMPARE(seen.join(QLatin1Char(' ')),
-             QStringLiteral("2:N,Ca 3:N,K 6:P2O5,K2O 10:Mg,S 14:K,S 22:Fe 25:Mn,S 27:Zn,S 29:Cu,S 31:B 32:Mo"));
+    QCOMPARE(
+        seen.join(QLatin1Char(' ')),
+        QStringLiteral("2:N,Ca 3:N,K 6:P2O5,K2O 10:Mg,S 14:K,S 22:Fe 25:Mn,S 27:Zn,S 29:Cu,S 31:B 32:Mo"));
     QCOMPARE(phosphorus, 52.0 * 0.43643);
 }
 
@@ -349,7 +361,8 @@ void TestTables::compositionRowRemovedByCascade_cannotBeChanged() {
     const QString error = databaseError([&] { t.T_SOS.post(); });
     QVERIFY2(error.contains(QLatin1String("deleted")), qPrintable(error));
     QCOMPARE(t.T_SOS.recordCount(), 1);  // the gone row left the view with its edit
-    QCOMPARE(dir.scalar(QStringLiteral("SELECT count(*) FROM T_sostav_udobra WHERE id_udobra = 6")), QVariant(qlonglong(0)));
+    QCOMPARE(dir.scalar(QStringLiteral("SELECT count(*) FROM T_sostav_udobra WHERE id_udobra = 6")),
+             QVariant(qlonglong(0)));
     t.T_SOS.refresh();
     QVERIFY(t.T_SOS.isEmpty());
 }
@@ -358,20 +371,32 @@ void TestTables::delete_cascadesOnlyWhereNothingCanShowRows_data() {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("key");
     QTest::addColumn<int>("id");
-    QTest::addColumn<QString>("counts");  // T_element, t_kof, t_udobra, T_sostav_udobra, T_kult, t_konc, t_rachet, t_head_rar, t_save_rar
+    QTest::addColumn<QString>("counts");  // T_element, t_kof, t_udobra, T_sostav_udobra, T_kult, t_konc,
+                                          // t_rachet, t_head_rar, t_save_rar
 
-    QTest::newRow("saved solution: its lines go") << "t_head_rar" << "id_head_rar" << 1 << "17,5,33,55,7,84,7,0,0";
+    QTest::newRow("saved solution: its lines go") << "t_head_rar"
+                                                  << "id_head_rar" << 1 << "17,5,33,55,7,84,7,0,0";
     QTest::newRow("fertilizer: its composition goes, solutions keep their lines")
-        << "t_udobra" << "id_udobra" << 6 << "17,5,32,53,7,84,7,1,11";
-    QTest::newRow("fertilizer in the working solution") << "t_udobra" << "id_udobra" << 1 << "17,5,32,53,7,84,7,1,11";
-    QTest::newRow("crop: its targets and saved solutions go") << "T_kult" << "id_kult" << 4 << "17,5,33,55,6,72,7,0,0";
-    QTest::newRow("crop without saved solutions") << "T_kult" << "id_kult" << 1 << "17,5,33,55,6,72,7,1,11";
-    QTest::newRow("element: nothing else") << "T_element" << "id_element" << 13 << "16,5,33,55,7,84,7,1,11";
-    QTest::newRow("coefficient: nothing else") << "t_kof" << "id_kof" << 1 << "17,4,33,55,7,84,7,1,11";
-    QTest::newRow("composition row: nothing else") << "T_sostav_udobra" << "id_sostav_udobra" << 11 << "17,5,33,54,7,84,7,1,11";
-    QTest::newRow("target row: nothing else") << "t_konc" << "id_konc" << 37 << "17,5,33,55,7,83,7,1,11";
-    QTest::newRow("working-solution row: nothing else") << "t_rachet" << "id_rachet" << 1 << "17,5,33,55,7,84,6,1,11";
-    QTest::newRow("saved-solution line: nothing else") << "t_save_rar" << "id_save_rar" << 3 << "17,5,33,55,7,84,7,1,10";
+        << "t_udobra"
+        << "id_udobra" << 6 << "17,5,32,53,7,84,7,1,11";
+    QTest::newRow("fertilizer in the working solution") << "t_udobra"
+                                                        << "id_udobra" << 1 << "17,5,32,53,7,84,7,1,11";
+    QTest::newRow("crop: its targets and saved solutions go") << "T_kult"
+                                                              << "id_kult" << 4 << "17,5,33,55,6,72,7,0,0";
+    QTest::newRow("crop without saved solutions") << "T_kult"
+                                                  << "id_kult" << 1 << "17,5,33,55,6,72,7,1,11";
+    QTest::newRow("element: nothing else") << "T_element"
+                                           << "id_element" << 13 << "16,5,33,55,7,84,7,1,11";
+    QTest::newRow("coefficient: nothing else") << "t_kof"
+                                               << "id_kof" << 1 << "17,4,33,55,7,84,7,1,11";
+    QTest::newRow("composition row: nothing else") << "T_sostav_udobra"
+                                                   << "id_sostav_udobra" << 11 << "17,5,33,54,7,84,7,1,11";
+    QTest::newRow("target row: nothing else") << "t_konc"
+                                              << "id_konc" << 37 << "17,5,33,55,7,83,7,1,11";
+    QTest::newRow("working-solution row: nothing else") << "t_rachet"
+                                                        << "id_rachet" << 1 << "17,5,33,55,7,84,6,1,11";
+    QTest::newRow("saved-solution line: nothing else") << "t_save_rar"
+                                                       << "id_save_rar" << 3 << "17,5,33,55,7,84,7,1,10";
 }
 
 void TestTables::delete_cascadesOnlyWhereNothingCanShowRows() {
@@ -391,15 +416,22 @@ void TestTables::delete_cascadesOnlyWhereNothingCanShowRows() {
     QCOMPARE(d.recordCount(), 1);
     d.remove();
     QCOMPARE(dir.scalar(QLatin1String(kCounts)).toString(), counts);
-    QCOMPARE(dir.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = %3").arg(table, key).arg(id)), QVariant(qlonglong(0)));
+    QCOMPARE(dir.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = %3").arg(table, key).arg(id)),
+             QVariant(qlonglong(0)));
 }
 
 void TestTables::autoincrement_neverReusesDeletedKey_data() {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("key");
-    for (const auto& [table, key] : {std::pair{"T_element", "id_element"}, {"t_kof", "id_kof"}, {"t_udobra", "id_udobra"},
-                                     {"T_sostav_udobra", "id_sostav_udobra"}, {"T_kult", "id_kult"}, {"t_konc", "id_konc"},
-                                     {"t_rachet", "id_rachet"}, {"t_head_rar", "id_head_rar"}, {"t_save_rar", "id_save_rar"}})
+    for (const auto& [table, key] : {std::pair{"T_element", "id_element"},
+                                     {"t_kof", "id_kof"},
+                                     {"t_udobra", "id_udobra"},
+                                     {"T_sostav_udobra", "id_sostav_udobra"},
+                                     {"T_kult", "id_kult"},
+                                     {"t_konc", "id_konc"},
+                                     {"t_rachet", "id_rachet"},
+                                     {"t_head_rar", "id_head_rar"},
+                                     {"t_save_rar", "id_save_rar"}})
         QTest::newRow(table) << QString::fromLatin1(table) << QString::fromLatin1(key);
 }
 

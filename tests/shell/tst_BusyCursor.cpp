@@ -61,7 +61,7 @@ struct Boxes {
 
 class tst_BusyCursor : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void cleanup() {
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
         QCOMPARE(cursorNow(), kNoOverride);
@@ -148,7 +148,8 @@ void tst_BusyCursor::failedReopenBoxNotUnderWaitCursor() {
     dir.exec(QStringLiteral("DROP TABLE t_konc;"));
     s.Form2->close();
     QCOMPARE(boxes.texts.size(), 1);
-    QVERIFY2(boxes.texts[0].contains(QStringLiteral("base.mdb")) && !boxes.texts[0].contains(QStringLiteral("t_konc")),
+    QVERIFY2(boxes.texts[0].contains(QStringLiteral("base.mdb")) &&
+                 !boxes.texts[0].contains(QStringLiteral("t_konc")),
              qPrintable(boxes.texts[0]));
     QCOMPARE(boxes.cursors, QList<int>{kNoOverride});
     QCOMPARE(cursorNow(), kNoOverride);

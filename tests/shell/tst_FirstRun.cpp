@@ -33,7 +33,7 @@ struct Boxes {
 
 class tst_FirstRun : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void cleanup() {
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
     }
@@ -66,8 +66,9 @@ void tst_FirstRun::missingBaseTellsTheWay() {
                               QDir::toNativeSeparators(folder) + QStringLiteral(".");
         QVERIFY2(box.text.startsWith(first), qPrintable(box.text));
         // The way README and the launcher tell it: the command, and the data folder it uses.
-        QVERIFY2(box.text.contains(QStringLiteral(" velmora ")) && box.text.contains(QStringLiteral("~/Velmora")),
-                 qPrintable(box.text));
+        QVERIFY2(
+            box.text.contains(QStringLiteral(" velmora ")) && box.text.contains(QStringLiteral("~/Velmora")),
+            qPrintable(box.text));
         line = box.text.section(QLatin1Char('\n'), -1);
         QVERIFY2(line.endsWith(QStringLiteral(" && velmora-newbase")), qPrintable(line));
     }

@@ -13,9 +13,13 @@ namespace {
 struct Recorder : LayoutTarget {
     QStringList calls;
     void maximize(WorkWindow w) override { calls << QStringLiteral("max%1").arg(int(w)); }
-    void setOuterHeight(WorkWindow w, int h) override { calls << QStringLiteral("h%1=%2").arg(int(w)).arg(h); }
+    void setOuterHeight(WorkWindow w, int h) override {
+        calls << QStringLiteral("h%1=%2").arg(int(w)).arg(h);
+    }
     void setOuterWidth(WorkWindow w, int v) override { calls << QStringLiteral("w%1=%2").arg(int(w)).arg(v); }
-    void setSplitterPosition(SplitterSlot s, int p) override { calls << QStringLiteral("s%1=%2").arg(int(s)).arg(p); }
+    void setSplitterPosition(SplitterSlot s, int p) override {
+        calls << QStringLiteral("s%1=%2").arg(int(s)).arg(p);
+    }
 };
 
 void writeFile(const QString& path, const QByteArray& data) {
@@ -24,13 +28,15 @@ void writeFile(const QString& path, const QByteArray& data) {
     f.write(data);
 }
 
-QByteArray lines(const QStringList& l) { return (l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1(); }
+QByteArray lines(const QStringList& l) {
+    return (l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
+}
 
 }  // namespace
 
 class tst_LayoutFile : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void missingFileCreatesDefaults();
     void flags_data();
     void flags();
@@ -48,9 +54,11 @@ void tst_LayoutFile::missingFileCreatesDefaults() {
     readAndApplyLayout(kLayoutFileName, r);
     QFile f(dir.file(kLayoutFileName));
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray("0\r\n0\r\n0\r\n630\r\n465\r\n603\r\n627\r\n738\r\n936\r\n230\r\n577\r\n355\r\n258\r\n307\r\n416\r\n"));
+    QCOMPARE(f.readAll(), QByteArray("0\r\n0\r\n0\r\n630\r\n465\r\n603\r\n627\r\n738\r\n936\r\n230\r\n577\r\n"
+                                     "355\r\n258\r\n307\r\n416\r\n"));
     QCOMPARE(r.calls.join(QLatin1Char(' ')),
-             QStringLiteral("h0=630 w0=465 h1=603 w1=627 h2=738 w2=936 s0=230 s1=577 s2=355 s3=258 s4=307 s5=416"));
+             QStringLiteral(
+                 "h0=630 w0=465 h1=603 w1=627 h2=738 w2=936 s0=230 s1=577 s2=355 s3=258 s4=307 s5=416"));
 }
 
 void tst_LayoutFile::flags_data() {
@@ -96,10 +104,14 @@ void tst_LayoutFile::badLineStopsThere_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("lastApplied");
     QTest::addColumn<QString>("firstMissing");
-    QTest::newRow("letters in a width") << lines({"1", "0", "0", "630", "abc", "603"}) << "h0=630" << "w0=";
-    QTest::newRow("short file") << lines({"0", "0", "0", "630", "465", "603", "627"}) << "w1=627" << "h2=";
-    QTest::newRow("empty file") << QByteArray() << "" << "h0=";
-    QTest::newRow("binary garbage") << QByteArray("\x01\x02\xff\xfe\r\n\x00\x00", 8) << "" << "h0=";
+    QTest::newRow("letters in a width") << lines({"1", "0", "0", "630", "abc", "603"}) << "h0=630"
+                                        << "w0=";
+    QTest::newRow("short file") << lines({"0", "0", "0", "630", "465", "603", "627"}) << "w1=627"
+                                << "h2=";
+    QTest::newRow("empty file") << QByteArray() << ""
+                                << "h0=";
+    QTest::newRow("binary garbage") << QByteArray("\x01\x02\xff\xfe\r\n\x00\x00", 8) << ""
+                                    << "h0=";
 }
 
 void tst_LayoutFile::badLineStopsThere() {
@@ -128,7 +140,8 @@ void tst_LayoutFile::lfOnlyAndHugeLines() {
 
     // A first line of several megabytes is no flag and costs no memory to skip.
     QByteArray huge(8 << 20, '7');
-    writeFile(dir.file(kLayoutFileName), huge + "\r\n" + defaultLayoutLines().mid(1).join(QStringLiteral("\r\n")).toLatin1());
+    writeFile(dir.file(kLayoutFileName),
+              huge + "\r\n" + defaultLayoutLines().mid(1).join(QStringLiteral("\r\n")).toLatin1());
     Recorder r2;
     readAndApplyLayout(kLayoutFileName, r2);
     QVERIFY(!r2.calls.contains(QStringLiteral("max0")));
@@ -145,7 +158,8 @@ void tst_LayoutFile::writeRoundTrip() {
     writeLayout(kLayoutFileName, l);
     QFile f(dir.file(kLayoutFileName));
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray("0\r\n0\r\n1\r\n630\r\n465\r\n603\r\n627\r\n800\r\n1000\r\n230\r\n577\r\n355\r\n258\r\n307\r\n-416\r\n"));
+    QCOMPARE(f.readAll(), QByteArray("0\r\n0\r\n1\r\n630\r\n465\r\n603\r\n627\r\n800\r\n1000\r\n230\r\n577\r"
+                                     "\n355\r\n258\r\n307\r\n-416\r\n"));
 }
 
 void tst_LayoutFile::unwritable() {

@@ -43,7 +43,7 @@ bool allOpen(schema::Tables& t) {
 
 class tst_Shell : public QObject {
     Q_OBJECT
-private Q_SLOTS:
+  private Q_SLOTS:
     void cleanup() {
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
     }
@@ -156,7 +156,9 @@ void tst_Shell::badLayoutLineStillOpensTables() {
     TestDir dir(TestDir::Base::Starter);
     QFile f(dir.file(QStringLiteral("size.ini")));
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("0\r\n0\r\n0\r\n630\r\n465\r\n603\r\n627\r\n700\r\nwide\r\n230\r\n577\r\n355\r\n258\r\n307\r\n416\r\n");
+    f.write(
+        "0\r\n0\r\n0\r\n630\r\n465\r\n603\r\n627\r\n700\r\nwide\r\n230\r\n577\r\n355\r\n258\r\n307\r\n416\r"
+        "\n");
     f.close();
     Messages m;
     shell::Program p(editions::Edition::v1_0());
@@ -213,7 +215,9 @@ void tst_Shell::editionWithoutLayoutFile() {
     TestDir dir(TestDir::Base::Starter);
     QFile f(dir.file(QStringLiteral("size.ini")));
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("1\r\n1\r\n1\r\n300\r\n300\r\n300\r\n300\r\n300\r\n300\r\n100\r\n100\r\n100\r\n100\r\n100\r\n100\r\n");
+    f.write(
+        "1\r\n1\r\n1\r\n300\r\n300\r\n300\r\n300\r\n300\r\n300\r\n100\r\n100\r\n100\r\n100\r\n100\r\n100\r"
+        "\n");
     f.close();
     const QByteArray before = readFile(dir.file(QStringLiteral("size.ini")));
     Messages m;

@@ -10,7 +10,7 @@
 namespace testing_support {
 
 class Answers {
-public:
+  public:
     struct Asked {
         QString text;
         QString caption;

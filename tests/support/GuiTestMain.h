@@ -6,11 +6,11 @@
 #include "platform/ui/Application.h"
 #include "shell/Program.h"
 
-#define VELMORA_GUI_TEST_MAIN(TestClass)                      \
-    int main(int argc, char** argv) {                         \
-        qputenv("QT_QPA_PLATFORM", "offscreen");              \
-        platform::ui::Application app(argc, argv);            \
-        shell::setUpApplication();                            \
-        TestClass test;                                       \
-        return QTest::qExec(&test, argc, argv);               \
+#define VELMORA_GUI_TEST_MAIN(TestClass)           \
+    int main(int argc, char** argv) {              \
+        qputenv("QT_QPA_PLATFORM", "offscreen");   \
+        platform::ui::Application app(argc, argv); \
+        shell::setUpApplication();                 \
+        TestClass test;                            \
+        return QTest::qExec(&test, argc, argv);    \
     }

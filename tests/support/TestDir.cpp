@@ -1,8 +1,8 @@
 #include "tests/support/TestDir.h"
 
+#include <sqlite3.h>
 #include <QLocale>
 #include <QtTest>
-#include <sqlite3.h>
 
 #include "data/NewBase.h"
 
@@ -12,7 +12,8 @@ namespace {
 struct Db {
     sqlite3* h = nullptr;
     explicit Db(const QString& path) {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) !=
+            SQLITE_OK)
             qFatal("cannot open %s", qPrintable(path));
         sqlite3_busy_timeout(h, 5000);
     }
@@ -56,10 +57,17 @@ QVariant TestDir::scalar(const QString& sql) const {
     QVariant result;
     if (sqlite3_step(st) == SQLITE_ROW) {
         switch (sqlite3_column_type(st, 0)) {
-            case SQLITE_INTEGER: result = qlonglong(sqlite3_column_int64(st, 0)); break;
-            case SQLITE_FLOAT: result = sqlite3_column_double(st, 0); break;
-            case SQLITE_NULL: result = QVariant(); break;
-            default: result = cellText(st, 0);
+            case SQLITE_INTEGER:
+                result = qlonglong(sqlite3_column_int64(st, 0));
+                break;
+            case SQLITE_FLOAT:
+                result = sqlite3_column_double(st, 0);
+                break;
+            case SQLITE_NULL:
+                result = QVariant();
+                break;
+            default:
+                result = cellText(st, 0);
         }
     }
     sqlite3_finalize(st);

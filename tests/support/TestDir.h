@@ -9,7 +9,7 @@
 namespace testing_support {
 
 class TestDir {
-public:
+  public:
     enum class Base { None, Empty, Starter };
     explicit TestDir(Base base = Base::Empty, const QString& extraSql = {});
     ~TestDir();
@@ -27,7 +27,7 @@ public:
     // All rows of a query, each row's columns joined by '|' (NULL as "NULL"), rows joined by '\n'.
     QString dump(const QString& sql) const;
 
-private:
+  private:
     QTemporaryDir m_dir;
     QString m_oldCwd;
 };

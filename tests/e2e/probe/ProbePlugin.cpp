@@ -20,7 +20,6 @@
 //   {"cmd":"shot","file":"/tmp/x.png"}         a picture of the whole screen
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QListView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -29,19 +28,20 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QJsonArray>
-#include <QKeyEvent>
-#include <QResizeEvent>
-#include <QKeySequence>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QSlider>
 #include <QSplitter>
@@ -63,8 +63,10 @@ QRect globalRect(const QWidget* w, const QRect& local) {
 QString pathOf(const QWidget* w) {
     QStringList parts;
     for (const QWidget* p = w; p; p = p->parentWidget()) {
-        if (!p->objectName().isEmpty()) parts.prepend(p->objectName());
-        else if (p == w) parts.prepend(QLatin1Char('(') + QLatin1String(p->metaObject()->className()) + QLatin1Char(')'));
+        if (!p->objectName().isEmpty())
+            parts.prepend(p->objectName());
+        else if (p == w)
+            parts.prepend(QLatin1Char('(') + QLatin1String(p->metaObject()->className()) + QLatin1Char(')'));
         if (p->isWindow()) break;
     }
     return parts.join(QLatin1Char('/'));
@@ -157,7 +159,8 @@ QJsonObject gridJson(QTableView* v) {
     QJsonArray rows;
     for (int r = 0; r < m->rowCount(); ++r) {
         QJsonArray cells;
-        for (int c = 0; c < m->columnCount(); ++c) cells.append(m->index(r, c).data(Qt::DisplayRole).toString());
+        for (int c = 0; c < m->columnCount(); ++c)
+            cells.append(m->index(r, c).data(Qt::DisplayRole).toString());
         rows.append(cells);
     }
     o[QStringLiteral("columns")] = columns;
@@ -323,7 +326,8 @@ QJsonObject labelsJson(QWidget* window) {
             option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
             option.textAlignment = g->alignment();
             option.lineWidth = 1;
-            const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, g);
+            const QRect label =
+                g->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, g);
             room = QRect(label.left(), label.top(), g->width() - label.left(), label.height());
         } else if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) {
             auto* edit = s->findChild<QLineEdit*>();
@@ -360,9 +364,10 @@ QJsonObject dialogsJson() {
         } else if (auto* menu = qobject_cast<QMenu*>(w)) {
             QJsonArray actions;
             for (QAction* a : menu->actions())
-                actions.append(QJsonObject{{QStringLiteral("text"), a->text()},
-                                           {QStringLiteral("enabled"), a->isEnabled()},
-                                           {QStringLiteral("rect"), rectJson(globalRect(menu, menu->actionGeometry(a)))}});
+                actions.append(QJsonObject{
+                    {QStringLiteral("text"), a->text()},
+                    {QStringLiteral("enabled"), a->isEnabled()},
+                    {QStringLiteral("rect"), rectJson(globalRect(menu, menu->actionGeometry(a)))}});
             menus.append(QJsonObject{{QStringLiteral("actions"), actions}});
         } else if (w->inherits("QTipLabel")) {
             auto* label = static_cast<QLabel*>(w);
@@ -379,14 +384,18 @@ QJsonObject dialogsJson() {
                 const QModelIndex idx =
                     view->model()->index(r, list ? list->modelColumn() : 0, view->rootIndex());
                 const QRect rect = view->visualRect(idx);
-                items.append(QJsonObject{{QStringLiteral("text"), idx.data(Qt::DisplayRole).toString()},
-                                         {QStringLiteral("shown"), view->viewport()->rect().contains(rect.center())},
-                                         {QStringLiteral("rect"), rectJson(globalRect(view->viewport(), rect))}});
+                items.append(
+                    QJsonObject{{QStringLiteral("text"), idx.data(Qt::DisplayRole).toString()},
+                                {QStringLiteral("shown"), view->viewport()->rect().contains(rect.center())},
+                                {QStringLiteral("rect"), rectJson(globalRect(view->viewport(), rect))}});
             }
             lists.append(QJsonObject{{QStringLiteral("items"), items}});
         }
     }
-    return {{QStringLiteral("boxes"), boxes}, {QStringLiteral("menus"), menus}, {QStringLiteral("lists"), lists}, {QStringLiteral("tips"), tips}};
+    return {{QStringLiteral("boxes"), boxes},
+            {QStringLiteral("menus"), menus},
+            {QStringLiteral("lists"), lists},
+            {QStringLiteral("tips"), tips}};
 }
 
 // The keys the program received from the window system (a key the window manager takes, such as
@@ -414,7 +423,9 @@ QJsonObject answer(const QJsonObject& req) {
     }
     if (cmd == QLatin1String("dialogs")) return dialogsJson();
     if (cmd == QLatin1String("keys"))
-        return {{QStringLiteral("count"), s_keys}, {QStringLiteral("last"), s_lastKey}, {QStringLiteral("presses"), s_presses}};
+        return {{QStringLiteral("count"), s_keys},
+                {QStringLiteral("last"), s_lastKey},
+                {QStringLiteral("presses"), s_presses}};
     if (cmd == QLatin1String("shot")) {
         QScreen* screen = QGuiApplication::primaryScreen();
         const bool ok = screen && screen->grabWindow(0).save(req.value(QStringLiteral("file")).toString());
@@ -428,14 +439,15 @@ QJsonObject answer(const QJsonObject& req) {
     if (!view) return notFound(path);
     if (cmd == QLatin1String("grid")) return gridJson(view);
     if (cmd == QLatin1String("cell"))
-        return cellJson(view, req.value(QStringLiteral("row")).toInt(), req.value(QStringLiteral("col")).toInt());
+        return cellJson(view, req.value(QStringLiteral("row")).toInt(),
+                        req.value(QStringLiteral("col")).toInt());
     if (cmd == QLatin1String("header")) return headerJson(view, req.value(QStringLiteral("col")).toInt());
     if (cmd == QLatin1String("fit")) return fitsJson(view);
     return {{QStringLiteral("error"), QStringLiteral("unknown command ") + cmd}};
 }
 
 class Probe : public QObject {
-public:
+  public:
     explicit Probe(const QString& name) {
         // What happened to the windows, for the failure report of a test.
         qApp->installEventFilter(this);
@@ -449,7 +461,7 @@ public:
         });
     }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type t = event->type();
         if (t == QEvent::MouseButtonPress && event->spontaneous() && watched->isWindowType()) ++s_presses;
@@ -458,7 +470,8 @@ protected:
             const auto* k = static_cast<QKeyEvent*>(event);
             s_lastKey = QKeySequence(k->keyCombination()).toString();
             ++s_keys;
-            qInfo("probe: key %s to %s", qPrintable(s_lastKey), qPrintable(pathOf(static_cast<QWidget*>(watched))));
+            qInfo("probe: key %s to %s", qPrintable(s_lastKey),
+                  qPrintable(pathOf(static_cast<QWidget*>(watched))));
         }
         if ((t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) && event->spontaneous() &&
             watched->isWidgetType()) {
@@ -468,19 +481,23 @@ protected:
         if (t == QEvent::Resize && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() &&
             static_cast<QWidget*>(watched)->isVisible()) {
             const QSize size = static_cast<QResizeEvent*>(event)->size();
-            qInfo("probe: %s resized to %dx%d", qPrintable(watched->objectName()), size.width(), size.height());
+            qInfo("probe: %s resized to %dx%d", qPrintable(watched->objectName()), size.width(),
+                  size.height());
         }
         if (t == QEvent::Close || t == QEvent::Show || t == QEvent::Hide || t == QEvent::WindowActivate) {
             auto* w = qobject_cast<QWidget*>(watched);
             if (w && w->isWindow() && !w->objectName().isEmpty())
                 qInfo("probe: %s %s%s", qPrintable(w->objectName()),
-                      t == QEvent::Close ? "close" : t == QEvent::Show ? "show" : t == QEvent::Hide ? "hide" : "activate",
+                      t == QEvent::Close  ? "close"
+                      : t == QEvent::Show ? "show"
+                      : t == QEvent::Hide ? "hide"
+                                          : "activate",
                       event->spontaneous() ? " (from the window system)" : "");
         }
         return false;
     }
 
-private:
+  private:
     static void serve(QLocalSocket* s) {
         while (s->canReadLine()) {
             const QJsonDocument doc = QJsonDocument::fromJson(s->readLine());
@@ -498,7 +515,7 @@ private:
 class ProbePlugin : public QGenericPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "probe.json")
-public:
+  public:
     QObject* create(const QString&, const QString&) override {
         const QString name = qEnvironmentVariable("VELMORA_PROBE_SOCKET");
         if (name.isEmpty()) return nullptr;

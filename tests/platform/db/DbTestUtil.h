@@ -48,13 +48,15 @@ QString databaseError(F&& action) {
 
 // SQL text literal for fixture scripts.
 inline QString lit(const QString& text) {
-    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) +
+           QLatin1Char('\'');
 }
 
 // INSERTs of fertilizer names into t_udobra, ids 1, 2, ... in the given order.
 inline QString fertilizersSql(const QStringList& names) {
     QString sql;
-    for (const QString& n : names) sql += QStringLiteral("INSERT INTO t_udobra (name_udobra) VALUES (%1);\n").arg(lit(n));
+    for (const QString& n : names)
+        sql += QStringLiteral("INSERT INTO t_udobra (name_udobra) VALUES (%1);\n").arg(lit(n));
     return sql;
 }
 

@@ -1,11 +1,11 @@
 // The connection: which file it opens, what it refuses to open (and leaves untouched), the
 // settings it gives the file, and transactions over the writes of table objects.
+#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QTest>
 #include <chrono>
 #include <future>
-#include <sqlite3.h>
 #include <thread>
 
 #include "data/NewBase.h"
@@ -18,8 +18,10 @@ namespace {
 
 // What these tests require of a file: two of the program's tables.
 void requireTwoTables(Connection& c) {
-    c.setRequiredSchema({{QStringLiteral("t_udobra"), {QStringLiteral("id_udobra"), QStringLiteral("name_udobra")}},
-                         {QStringLiteral("t_rachet"), {QStringLiteral("id_rachet"), QStringLiteral("id_udobra"), QStringLiteral("kol")}}});
+    c.setRequiredSchema(
+        {{QStringLiteral("t_udobra"), {QStringLiteral("id_udobra"), QStringLiteral("name_udobra")}},
+         {QStringLiteral("t_rachet"),
+          {QStringLiteral("id_rachet"), QStringLiteral("id_udobra"), QStringLiteral("kol")}}});
 }
 
 QByteArray bytes(const QString& path) {
@@ -43,7 +45,16 @@ QVariant pragma(Connection& c, const char* sql) {
     return v;
 }
 
-enum class Damage { Missing, EmptyFile, ShortText, LongText, Folder, MissingTable, MissingColumn, NoDataSource };
+enum class Damage {
+    Missing,
+    EmptyFile,
+    ShortText,
+    LongText,
+    Folder,
+    MissingTable,
+    MissingColumn,
+    NoDataSource
+};
 
 }  // namespace
 
@@ -74,15 +85,22 @@ class TestConnection : public QObject {
 void TestConnection::dataSource_data() {
     QTest::addColumn<QString>("connectionString");
     QTest::addColumn<QString>("source");
-    QTest::newRow("the program's") << "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=base.mdb;Persist Security Info=False"
-                                   << "base.mdb";
-    QTest::newRow("last, no semicolon") << "Provider=x;Data Source=base.mdb" << "base.mdb";
-    QTest::newRow("only") << "Data Source=base.mdb" << "base.mdb";
-    QTest::newRow("any case, blanks around") << "Provider=x; data source = other base.mdb ;Mode=Share Deny None"
-                                             << "other base.mdb";
-    QTest::newRow("folder and Cyrillic") << "Data Source=sub/база.mdb;" << "sub/база.mdb";
-    QTest::newRow("none") << "Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False" << "";
-    QTest::newRow("a key that only ends like it") << "Extended Data Source=x.mdb;Data Source=base.mdb" << "base.mdb";
+    QTest::newRow("the program's")
+        << "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=base.mdb;Persist Security Info=False"
+        << "base.mdb";
+    QTest::newRow("last, no semicolon") << "Provider=x;Data Source=base.mdb"
+                                        << "base.mdb";
+    QTest::newRow("only") << "Data Source=base.mdb"
+                          << "base.mdb";
+    QTest::newRow("any case, blanks around")
+        << "Provider=x; data source = other base.mdb ;Mode=Share Deny None"
+        << "other base.mdb";
+    QTest::newRow("folder and Cyrillic") << "Data Source=sub/база.mdb;"
+                                         << "sub/база.mdb";
+    QTest::newRow("none") << "Provider=Microsoft.Jet.OLEDB.4.0;Persist Security Info=False"
+                          << "";
+    QTest::newRow("a key that only ends like it") << "Extended Data Source=x.mdb;Data Source=base.mdb"
+                                                  << "base.mdb";
 }
 
 void TestConnection::dataSource() {
@@ -102,14 +120,16 @@ void TestConnection::refusesFile_data() {
     QTest::newRow("long text file") << Damage::LongText << QStringList{"base.mdb"};
     QTest::newRow("a folder") << Damage::Folder << QStringList{"base.mdb"};
     QTest::newRow("a table missing") << Damage::MissingTable << QStringList{"base.mdb", "lacks tables"};
-    QTest::newRow("a column missing") << Damage::MissingColumn << QStringList{"base.mdb", "lacks tables or columns"};
+    QTest::newRow("a column missing")
+        << Damage::MissingColumn << QStringList{"base.mdb", "lacks tables or columns"};
     QTest::newRow("no data source") << Damage::NoDataSource << QStringList{"Data Source"};
 }
 
 void TestConnection::refusesFile() {
     QFETCH(Damage, damage);
     QFETCH(QStringList, named);
-    const bool schema = damage == Damage::MissingTable || damage == Damage::MissingColumn || damage == Damage::NoDataSource;
+    const bool schema =
+        damage == Damage::MissingTable || damage == Damage::MissingColumn || damage == Damage::NoDataSource;
     TestDir dir(schema ? TestDir::Base::Empty : TestDir::Base::None);
     const QString path = dir.basePath();
     const auto write = [&](const QByteArray& content) {
@@ -118,28 +138,39 @@ void TestConnection::refusesFile() {
         f.write(content);
     };
     switch (damage) {
-        case Damage::Missing: break;
-        case Damage::EmptyFile: write({}); break;
-        case Damage::ShortText: write("hello\n"); break;
+        case Damage::Missing:
+            break;
+        case Damage::EmptyFile:
+            write({});
+            break;
+        case Damage::ShortText:
+            write("hello\n");
+            break;
         case Damage::LongText: {
             QByteArray text;
             for (int i = 0; i < 400; ++i) text += "N;P;K;Ca;Mg;S;Fe;Mn;Zn;Cu;B;Mo\r\n";
             write(text);
             break;
         }
-        case Damage::Folder: QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("base.mdb"))); break;
-        case Damage::MissingTable: dir.exec(QStringLiteral("DROP TABLE t_rachet;")); break;
+        case Damage::Folder:
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("base.mdb")));
+            break;
+        case Damage::MissingTable:
+            dir.exec(QStringLiteral("DROP TABLE t_rachet;"));
+            break;
         case Damage::MissingColumn:
             dir.exec(QStringLiteral("ALTER TABLE t_rachet DROP COLUMN kol; PRAGMA journal_mode=DELETE;"));
             break;
-        case Damage::NoDataSource: break;
+        case Damage::NoDataSource:
+            break;
     }
     const QByteArray before = bytes(path);
     const QStringList filesBefore = listing(dir.path());
 
     Connection c;
-    c.setConnectionString(damage == Damage::NoDataSource ? QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0")
-                                                         : QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=base.mdb"));
+    c.setConnectionString(damage == Damage::NoDataSource
+                              ? QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0")
+                              : QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=base.mdb"));
     requireTwoTables(c);
     Dataset d(c, QStringLiteral("d"));
     defineFertilizers(d);
@@ -157,8 +188,9 @@ void TestConnection::refusesFile() {
 
 void TestConnection::requiredNamesMatchInAnyCase() {
     Base base(QStringLiteral("INSERT INTO t_udobra (name_udobra) VALUES ('x');"));
-    base.conn.setRequiredSchema({{QStringLiteral("T_UDOBRA"), {QStringLiteral("ID_UDOBRA"), QStringLiteral("Name_Udobra")}},
-                                 {QStringLiteral("t_sostav_udobra"), {QStringLiteral("KOL_element")}}});
+    base.conn.setRequiredSchema(
+        {{QStringLiteral("T_UDOBRA"), {QStringLiteral("ID_UDOBRA"), QStringLiteral("Name_Udobra")}},
+         {QStringLiteral("t_sostav_udobra"), {QStringLiteral("KOL_element")}}});
     base.conn.open();
     QVERIFY(base.conn.connected());
 }
@@ -221,9 +253,11 @@ void TestConnection::keepsCommittedChangesInTheFileAlone() {
     const QString copy = base.dir.file(QStringLiteral("copy.mdb"));
     QVERIFY(QFile::copy(base.dir.basePath(), copy));
     sqlite3* db = nullptr;
-    QCOMPARE(sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+             SQLITE_OK);
     sqlite3_stmt* st = nullptr;
-    QCOMPARE(sqlite3_prepare_v2(db, "SELECT count(*) FROM t_udobra WHERE name_udobra = 'committed'", -1, &st, nullptr),
+    QCOMPARE(sqlite3_prepare_v2(db, "SELECT count(*) FROM t_udobra WHERE name_udobra = 'committed'", -1, &st,
+                                nullptr),
              SQLITE_OK);
     QCOMPARE(sqlite3_step(st), SQLITE_ROW);
     QCOMPARE(sqlite3_column_int(st, 0), 1);
@@ -244,7 +278,8 @@ void TestConnection::waitsForAnotherWriter() {
     std::thread other([path = QFile::encodeName(base.dir.basePath()), &locked] {
         sqlite3* db = nullptr;
         sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO t_udobra (name_udobra) VALUES ('theirs');", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO t_udobra (name_udobra) VALUES ('theirs');", nullptr,
+                     nullptr, nullptr);
         locked.set_value();
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
@@ -254,7 +289,8 @@ void TestConnection::waitsForAnotherWriter() {
     const QString error = databaseError([&] { d.post(); });
     other.join();
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QCOMPARE(base.dir.dump(QStringLiteral("SELECT name_udobra FROM t_udobra ORDER BY id_udobra")), QStringLiteral("theirs\nmine"));
+    QCOMPARE(base.dir.dump(QStringLiteral("SELECT name_udobra FROM t_udobra ORDER BY id_udobra")),
+             QStringLiteral("theirs\nmine"));
 }
 
 void TestConnection::close_closesDatasetsAndOpenReconnects() {
@@ -268,11 +304,13 @@ void TestConnection::close_closesDatasetsAndOpenReconnects() {
     QVERIFY(!d.isOpen());
     QVERIFY(!base.conn.connected());
     QVERIFY(!databaseError([&] { base.conn.handle(); }).isEmpty());
-    QCOMPARE(base.dir.scalar(QStringLiteral("SELECT name_udobra FROM t_udobra")), QVariant(QStringLiteral("a")));
+    QCOMPARE(base.dir.scalar(QStringLiteral("SELECT name_udobra FROM t_udobra")),
+             QVariant(QStringLiteral("a")));
     base.dir.exec(QStringLiteral("INSERT INTO t_udobra (name_udobra) VALUES ('b');"));
     d.open();
     QVERIFY(base.conn.connected());
-    QCOMPARE(column(d, QStringLiteral("name_udobra")), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    QCOMPARE(column(d, QStringLiteral("name_udobra")),
+             (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -290,7 +328,8 @@ void TestConnection::transaction_uncommittedRollsBackDatasetWrites() {
     Base base(fertilizersSql({QStringLiteral("a"), QStringLiteral("b")}) +
               QStringLiteral("INSERT INTO t_rachet (id_udobra, kol) VALUES (1, 0.5), (2, 0.25);"));
     const QString dumpSql = QStringLiteral(
-        "SELECT 'u', id_udobra, name_udobra FROM t_udobra UNION ALL SELECT 'r', id_rachet, kol FROM t_rachet ORDER BY 1, 2");
+        "SELECT 'u', id_udobra, name_udobra FROM t_udobra UNION ALL SELECT 'r', id_rachet, kol FROM t_rachet "
+        "ORDER BY 1, 2");
     const QString original = base.dir.dump(dumpSql);
     Dataset u(base.conn, QStringLiteral("u"));
     defineFertilizers(u);
@@ -318,7 +357,8 @@ void TestConnection::transaction_uncommittedRollsBackDatasetWrites() {
         r.edit();
         r.setValue(QStringLiteral("kol"), 9.0);
         r.next();
-        if (end == QLatin1String("throw")) throw platform::DatabaseError(QStringLiteral("the calculation failed"));
+        if (end == QLatin1String("throw"))
+            throw platform::DatabaseError(QStringLiteral("the calculation failed"));
         if (end == QLatin1String("commit")) t.commit();
     };
     const QString error = databaseError(work);
@@ -337,7 +377,8 @@ void TestConnection::transaction_uncommittedRollsBackDatasetWrites() {
     u.append();
     u.setValue(QStringLiteral("name_udobra"), QStringLiteral("after"));
     u.post();
-    QCOMPARE(base.dir.scalar(QStringLiteral("SELECT count(*) FROM t_udobra WHERE name_udobra = 'after'")), QVariant(qlonglong(1)));
+    QCOMPARE(base.dir.scalar(QStringLiteral("SELECT count(*) FROM t_udobra WHERE name_udobra = 'after'")),
+             QVariant(qlonglong(1)));
 }
 
 void TestConnection::transaction_nested_data() {
@@ -375,7 +416,8 @@ void TestConnection::transaction_nested() {
         // An inner scope that ends uncommitted undoes the whole transaction.
         QCOMPARE(base.conn.inTransaction(), innerCommit);
         // Nothing is visible to others before the outermost commit.
-        QCOMPARE(base.dir.dump(QStringLiteral("SELECT name_udobra FROM t_udobra ORDER BY id_udobra")), QStringLiteral("a"));
+        QCOMPARE(base.dir.dump(QStringLiteral("SELECT name_udobra FROM t_udobra ORDER BY id_udobra")),
+                 QStringLiteral("a"));
         if (outerCommit) QCOMPARE(databaseError([&] { outer.commit(); }).isEmpty(), !commitThrows);
     }
     QVERIFY(!base.conn.inTransaction());

@@ -20,14 +20,22 @@ QString names(const Dataset& d) { return column(d, QStringLiteral("name_udobra")
 void runSteps(Dataset& d, const QStringList& steps) {
     Dataset::Bookmark mark;
     for (const QString& s : steps) {
-        if (s == QLatin1String("first")) d.first();
-        else if (s == QLatin1String("next")) d.next();
-        else if (s == QLatin1String("prior")) d.prior();
-        else if (s == QLatin1String("last")) d.last();
-        else if (s.startsWith(QLatin1String("moveTo:"))) d.moveTo(s.mid(7).toInt());
-        else if (s == QLatin1String("mark")) mark = d.bookmark();
-        else if (s == QLatin1String("goto")) d.gotoBookmark(mark);
-        else QFAIL(qPrintable(QStringLiteral("unknown step ") + s));
+        if (s == QLatin1String("first"))
+            d.first();
+        else if (s == QLatin1String("next"))
+            d.next();
+        else if (s == QLatin1String("prior"))
+            d.prior();
+        else if (s == QLatin1String("last"))
+            d.last();
+        else if (s.startsWith(QLatin1String("moveTo:")))
+            d.moveTo(s.mid(7).toInt());
+        else if (s == QLatin1String("mark"))
+            mark = d.bookmark();
+        else if (s == QLatin1String("goto"))
+            d.gotoBookmark(mark);
+        else
+            QFAIL(qPrintable(QStringLiteral("unknown step ") + s));
     }
 }
 
@@ -132,7 +140,8 @@ void TestDataset::open_readsRowsAfresh() {
     QCOMPARE(d.recNo(), 0);
     QCOMPARE(d.asString(QStringLiteral("name_udobra")), QStringLiteral("a"));
 
-    base.dir.exec(QStringLiteral("INSERT INTO t_udobra (name_udobra) VALUES ('d'); DELETE FROM t_udobra WHERE id_udobra = 1;"));
+    base.dir.exec(QStringLiteral(
+        "INSERT INTO t_udobra (name_udobra) VALUES ('d'); DELETE FROM t_udobra WHERE id_udobra = 1;"));
     d.last();
     d.open();  // already open: the snapshot stays
     QCOMPARE(names(d), QStringLiteral("a,b,c"));
@@ -162,7 +171,8 @@ void TestDataset::close_dropsUnpostedChange() {
     d.setValue(QStringLiteral("name_udobra"), QStringLiteral("changed"));
     QVERIFY(d.modified());
     d.close();
-    QCOMPARE(base.dir.dump(QStringLiteral("SELECT name_udobra FROM t_udobra ORDER BY id_udobra")), QStringLiteral("a\nb\nc"));
+    QCOMPARE(base.dir.dump(QStringLiteral("SELECT name_udobra FROM t_udobra ORDER BY id_udobra")),
+             QStringLiteral("a\nb\nc"));
     d.open();
     QCOMPARE(d.state(), State::Browse);
     QVERIFY(!d.modified());
@@ -178,7 +188,9 @@ void TestDataset::navigation_data() {
     QTest::addColumn<int>("recNo");
     QTest::addColumn<bool>("eof");
 
-    const auto s = [](const char* text) { return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts); };
+    const auto s = [](const char* text) {
+        return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    };
     QTest::newRow("empty: open") << 0 << s("") << -1 << true;
     QTest::newRow("empty: first") << 0 << s("first") << -1 << true;
     QTest::newRow("empty: next") << 0 << s("next") << -1 << true;
@@ -194,7 +206,8 @@ void TestDataset::navigation_data() {
     QTest::newRow("moveTo after last") << 3 << s("last moveTo:0") << 0 << false;
     QTest::newRow("moveTo after passing the end") << 3 << s("next next next moveTo:1") << 1 << false;
     QTest::newRow("gotoBookmark after last") << 3 << s("next mark last goto") << 1 << false;
-    QTest::newRow("gotoBookmark of the last row after passing it") << 3 << s("last mark next goto") << 2 << false;
+    QTest::newRow("gotoBookmark of the last row after passing it")
+        << 3 << s("last mark next goto") << 2 << false;
     QTest::newRow("one row: next") << 1 << s("next") << 0 << true;
     QTest::newRow("one row: last first") << 1 << s("last first") << 0 << false;
 }
@@ -218,8 +231,10 @@ void TestDataset::loopUntilEof_visitsEveryRowOnce_data() {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("visited");
     QTest::newRow("all rows") << QString() << "a,b,c,d";
-    QTest::newRow("one row") << "name_udobra like c" << "c";
-    QTest::newRow("no row") << "name_udobra like x" << "";
+    QTest::newRow("one row") << "name_udobra like c"
+                             << "c";
+    QTest::newRow("no row") << "name_udobra like x"
+                            << "";
 }
 
 void TestDataset::loopUntilEof_visitsEveryRowOnce() {
@@ -316,7 +331,8 @@ void TestDataset::edit_onEmptyTableStartsNewRow() {
     QCOMPARE(d.recordCount(), 1);
     d.setValue(QStringLiteral("name_udobra"), QStringLiteral("first"));
     d.post();
-    QCOMPARE(base.dir.dump(QStringLiteral("SELECT id_udobra, name_udobra FROM t_udobra")), QStringLiteral("1|first"));
+    QCOMPARE(base.dir.dump(QStringLiteral("SELECT id_udobra, name_udobra FROM t_udobra")),
+             QStringLiteral("1|first"));
 }
 
 void TestDataset::remove_data() {
@@ -325,10 +341,14 @@ void TestDataset::remove_data() {
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("current");
     QTest::addColumn<bool>("eof");
-    QTest::newRow("first row: the next becomes current") << 3 << 0 << "b,c" << "b" << false;
-    QTest::newRow("middle row: the next becomes current") << 3 << 1 << "a,c" << "c" << false;
-    QTest::newRow("last row: the previous becomes current") << 3 << 2 << "a,b" << "b" << false;
-    QTest::newRow("only row: the table is empty") << 1 << 0 << "" << "" << true;
+    QTest::newRow("first row: the next becomes current") << 3 << 0 << "b,c"
+                                                         << "b" << false;
+    QTest::newRow("middle row: the next becomes current") << 3 << 1 << "a,c"
+                                                          << "c" << false;
+    QTest::newRow("last row: the previous becomes current") << 3 << 2 << "a,b"
+                                                            << "b" << false;
+    QTest::newRow("only row: the table is empty") << 1 << 0 << ""
+                                                  << "" << true;
 }
 
 void TestDataset::remove() {
@@ -346,7 +366,8 @@ void TestDataset::remove() {
     QCOMPARE(names(d), left);
     QCOMPARE(d.asString(QStringLiteral("name_udobra")), current);
     QCOMPARE(d.eof(), eof);
-    QCOMPARE(base.dir.dump(QStringLiteral("SELECT name_udobra FROM t_udobra ORDER BY id_udobra")).replace(QLatin1Char('\n'), QLatin1Char(',')),
+    QCOMPARE(base.dir.dump(QStringLiteral("SELECT name_udobra FROM t_udobra ORDER BY id_udobra"))
+                 .replace(QLatin1Char('\n'), QLatin1Char(',')),
              left);
 }
 
@@ -412,7 +433,8 @@ void TestDataset::moving_postsModifiedRowAndDropsUntouchedNewRow_data() {
     for (const auto& p : preps)
         for (int m = 0; m < 6; ++m)
             QTest::addRow("%s, then %s", p.tag, moves[m])
-                << p.prep << QString::fromLatin1(moves[m]) << QString::fromLatin1(p.stored) << QString::fromLatin1(p.after[m]);
+                << p.prep << QString::fromLatin1(moves[m]) << QString::fromLatin1(p.stored)
+                << QString::fromLatin1(p.after[m]);
 }
 
 void TestDataset::moving_postsModifiedRowAndDropsUntouchedNewRow() {
@@ -431,28 +453,39 @@ void TestDataset::moving_postsModifiedRowAndDropsUntouchedNewRow() {
             d.edit();
             d.setValue(QStringLiteral("name_udobra"), QStringLiteral("B"));
             break;
-        case Prep::AppendUntouched: d.append(); break;
+        case Prep::AppendUntouched:
+            d.append();
+            break;
         case Prep::AppendModified:
             d.append();
             d.setValue(QStringLiteral("name_udobra"), QStringLiteral("n"));
             break;
-        case Prep::InsertUntouched: d.insert(); break;
+        case Prep::InsertUntouched:
+            d.insert();
+            break;
         case Prep::InsertModified:
             d.insert();
             d.setValue(QStringLiteral("name_udobra"), QStringLiteral("n"));
             break;
     }
 
-    if (move == QLatin1String("next")) d.next();
-    else if (move == QLatin1String("prior")) d.prior();
-    else if (move == QLatin1String("first")) d.first();
-    else if (move == QLatin1String("last")) d.last();
-    else if (move == QLatin1String("moveTo")) d.moveTo(int(column(d, QStringLiteral("name_udobra")).indexOf(QStringLiteral("c"))));
-    else d.gotoBookmark(onA);
+    if (move == QLatin1String("next"))
+        d.next();
+    else if (move == QLatin1String("prior"))
+        d.prior();
+    else if (move == QLatin1String("first"))
+        d.first();
+    else if (move == QLatin1String("last"))
+        d.last();
+    else if (move == QLatin1String("moveTo"))
+        d.moveTo(int(column(d, QStringLiteral("name_udobra")).indexOf(QStringLiteral("c"))));
+    else
+        d.gotoBookmark(onA);
 
     QCOMPARE(d.state(), State::Browse);
     QVERIFY(!d.modified());
-    QCOMPARE(base.dir.dump(QStringLiteral("SELECT name_udobra FROM t_udobra ORDER BY id_udobra")).replace(QLatin1Char('\n'), QLatin1Char(',')),
+    QCOMPARE(base.dir.dump(QStringLiteral("SELECT name_udobra FROM t_udobra ORDER BY id_udobra"))
+                 .replace(QLatin1Char('\n'), QLatin1Char(',')),
              stored);
     QCOMPARE(d.recordCount(), int(stored.count(QLatin1Char(','))) + 1);
     QCOMPARE(d.asString(QStringLiteral("name_udobra")), current);
@@ -462,7 +495,9 @@ void TestDataset::modified_data() {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<bool>("modified");
     QTest::addColumn<State>("state");
-    const auto s = [](const char* text) { return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts); };
+    const auto s = [](const char* text) {
+        return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    };
     QTest::newRow("browsing") << s("") << false << State::Browse;
     QTest::newRow("edit, nothing typed") << s("edit") << false << State::Edit;
     QTest::newRow("edit, typed") << s("edit set") << true << State::Edit;
@@ -482,11 +517,16 @@ void TestDataset::modified() {
     defineFertilizers(d);
     d.open();
     for (const QString& step : steps) {
-        if (step == QLatin1String("edit")) d.edit();
-        else if (step == QLatin1String("append")) d.append();
-        else if (step == QLatin1String("set")) d.setValue(QStringLiteral("name_udobra"), QStringLiteral("x"));
-        else if (step == QLatin1String("post")) d.post();
-        else if (step == QLatin1String("cancel")) d.cancel();
+        if (step == QLatin1String("edit"))
+            d.edit();
+        else if (step == QLatin1String("append"))
+            d.append();
+        else if (step == QLatin1String("set"))
+            d.setValue(QStringLiteral("name_udobra"), QStringLiteral("x"));
+        else if (step == QLatin1String("post"))
+            d.post();
+        else if (step == QLatin1String("cancel"))
+            d.cancel();
     }
     QCOMPARE(d.modified(), modified);
     QCOMPARE(d.state(), state);
@@ -504,7 +544,8 @@ void TestDataset::cancel_restoresStoredValues() {
     d.cancel();
     QCOMPARE(d.asString(QStringLiteral("name_udobra")), QStringLiteral("b"));
     QCOMPARE(names(d), QStringLiteral("a,b,c"));
-    QCOMPARE(base.dir.scalar(QStringLiteral("SELECT name_udobra FROM t_udobra WHERE id_udobra = 2")), QVariant(QStringLiteral("b")));
+    QCOMPARE(base.dir.scalar(QStringLiteral("SELECT name_udobra FROM t_udobra WHERE id_udobra = 2")),
+             QVariant(QStringLiteral("b")));
 }
 
 void TestDataset::textTooLong_refusedAndNothingStored_data() {
@@ -535,11 +576,13 @@ void TestDataset::textTooLong_refusedAndNothingStored() {
     if (accepted) {
         QVERIFY2(error.isEmpty(), qPrintable(error));
         d.post();
-        QCOMPARE(base.dir.scalar(QStringLiteral("SELECT Smallname_element FROM T_element ORDER BY id_element DESC")),
+        QCOMPARE(base.dir.scalar(
+                     QStringLiteral("SELECT Smallname_element FROM T_element ORDER BY id_element DESC")),
                  QVariant(text));
         return;
     }
-    QVERIFY2(error.contains(QLatin1String("10")) && !error.contains(QLatin1String("Smallname_element")), qPrintable(error));
+    QVERIFY2(error.contains(QLatin1String("10")) && !error.contains(QLatin1String("Smallname_element")),
+             qPrintable(error));
     QCOMPARE(d.asString(QStringLiteral("Smallname_element")), newRow ? QString() : QStringLiteral("N"));
     QVERIFY(!d.modified());
     d.checkBrowseMode();  // what leaving the cell and the row does
@@ -558,16 +601,25 @@ void TestDataset::fieldAccess_data() {
     QTest::addColumn<QString>("asString");
     QTest::addColumn<bool>("asBoolean");
 
-    QTest::newRow("integer") << "id_el" << "7" << 7LL << 7.0 << "7" << true;
-    QTest::newRow("integer zero") << "id_el" << "0" << 0LL << 0.0 << "0" << false;
-    QTest::newRow("integer negative") << "id_el" << "-12" << -12LL << -12.0 << "-12" << true;
-    QTest::newRow("integer beyond 32 bits, as decimal text") << "id_el" << "12345678901" << 12345678901LL << 12345678901.0
-                                                           << "12345678901" << true;
-    QTest::newRow("real") << "vega" << "0.25" << 0LL << 0.25 << QString() << false;
-    QTest::newRow("real, whole") << "vega" << "150" << 150LL << 150.0 << QString() << false;
-    QTest::newRow("text") << "ph" << "'5,5–6,5'" << 0LL << 0.0 << "5,5–6,5" << false;
-    QTest::newRow("boolean true") << "kof" << "1" << 1LL << 1.0 << "True" << true;
-    QTest::newRow("boolean false") << "kof" << "0" << 0LL << 0.0 << "False" << false;
+    QTest::newRow("integer") << "id_el"
+                             << "7" << 7LL << 7.0 << "7" << true;
+    QTest::newRow("integer zero") << "id_el"
+                                  << "0" << 0LL << 0.0 << "0" << false;
+    QTest::newRow("integer negative") << "id_el"
+                                      << "-12" << -12LL << -12.0 << "-12" << true;
+    QTest::newRow("integer beyond 32 bits, as decimal text")
+        << "id_el"
+        << "12345678901" << 12345678901LL << 12345678901.0 << "12345678901" << true;
+    QTest::newRow("real") << "vega"
+                          << "0.25" << 0LL << 0.25 << QString() << false;
+    QTest::newRow("real, whole") << "vega"
+                                 << "150" << 150LL << 150.0 << QString() << false;
+    QTest::newRow("text") << "ph"
+                          << "'5,5–6,5'" << 0LL << 0.0 << "5,5–6,5" << false;
+    QTest::newRow("boolean true") << "kof"
+                                  << "1" << 1LL << 1.0 << "True" << true;
+    QTest::newRow("boolean false") << "kof"
+                                   << "0" << 0LL << 0.0 << "False" << false;
 }
 
 void TestDataset::fieldAccess() {
@@ -578,9 +630,10 @@ void TestDataset::fieldAccess() {
     QFETCH(QString, asString);
     QFETCH(bool, asBoolean);
     // One table with a column of every kind: t_konc plus a text and a yes/no column.
-    Base base(QStringLiteral("ALTER TABLE t_konc ADD COLUMN ph TEXT; ALTER TABLE t_konc ADD COLUMN kof BOOLEAN;"
-                             "INSERT INTO t_konc (%1) VALUES (%2);")
-                  .arg(field, sqlValue));
+    Base base(
+        QStringLiteral("ALTER TABLE t_konc ADD COLUMN ph TEXT; ALTER TABLE t_konc ADD COLUMN kof BOOLEAN;"
+                       "INSERT INTO t_konc (%1) VALUES (%2);")
+            .arg(field, sqlValue));
     Dataset d(base.conn, QStringLiteral("d"));
     d.setTableName(QStringLiteral("t_konc"));
     d.addField(QStringLiteral("id_konc"), FieldKind::AutoKey);
@@ -615,10 +668,11 @@ void TestDataset::fieldAccess_emptyReadsAsZeroEmptyFalse_data() {
 
 void TestDataset::fieldAccess_emptyReadsAsZeroEmptyFalse() {
     QFETCH(QString, field);
-    Base base(QStringLiteral("ALTER TABLE t_konc ADD COLUMN ph TEXT; ALTER TABLE t_konc ADD COLUMN kof BOOLEAN;"
-                             "INSERT INTO T_kult (name_kult) VALUES ('Томат');"
-                             "INSERT INTO T_element (Smallname_element) VALUES ('N');"
-                             "INSERT INTO t_konc (vega, id_el, id_kult) VALUES (NULL, 99, NULL);"));
+    Base base(
+        QStringLiteral("ALTER TABLE t_konc ADD COLUMN ph TEXT; ALTER TABLE t_konc ADD COLUMN kof BOOLEAN;"
+                       "INSERT INTO T_kult (name_kult) VALUES ('Томат');"
+                       "INSERT INTO T_element (Smallname_element) VALUES ('N');"
+                       "INSERT INTO t_konc (vega, id_el, id_kult) VALUES (NULL, 99, NULL);"));
     Dataset kult(base.conn, QStringLiteral("kult"));
     kult.setTableName(QStringLiteral("T_kult"));
     kult.addField(QStringLiteral("id_kult"), FieldKind::AutoKey);
@@ -663,7 +717,8 @@ void TestDataset::filter_typedTextMatchesLiterally_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("found");
 
-    QTest::newRow("Cyrillic, other case") << "селитра" << QStringList{"Кальциевая СЕЛИТРА", "калиевая Селитра 13-0-46"};
+    QTest::newRow("Cyrillic, other case")
+        << "селитра" << QStringList{"Кальциевая СЕЛИТРА", "калиевая Селитра 13-0-46"};
     QTest::newRow("Cyrillic, upper case") << "КАЛИЕВАЯ" << QStringList{"калиевая Селитра 13-0-46"};
     QTest::newRow("ё and Ё") << "ёлка" << QStringList{"ЁЛКА и ель"};
     QTest::newRow("Latin, other case") << "it'S" << QStringList{"It's 50% [x]"};
@@ -679,24 +734,42 @@ void TestDataset::filter_typedTextMatchesLiterally_data() {
     QTest::newRow("brackets as a character class would") << "[ab]" << QStringList{};
     QTest::newRow("asterisk and question mark") << "*?" << QStringList{};
     QTest::newRow("hyphen") << "13-0" << QStringList{"калиевая Селитра 13-0-46"};
-    QTest::newRow("blank") << " " << QStringList{"Кальциевая СЕЛИТРА", "калиевая Селитра 13-0-46", "It's 50% [x]", "x' OR '1'='1",
-                                                 "ЁЛКА и ель", "say \"hi\"", "two  blanks"};
+    QTest::newRow("blank") << " " << QStringList{"Кальциевая СЕЛИТРА", "калиевая Селитра 13-0-46",
+                                                 "It's 50% [x]",       "x' OR '1'='1",
+                                                 "ЁЛКА и ель",         "say \"hi\"",
+                                                 "two  blanks"};
     QTest::newRow("two blanks") << "two  blanks" << QStringList{"two  blanks"};
     QTest::newRow("one blank does not match two") << "two blanks" << QStringList{};
     QTest::newRow("leading blank") << " blanks" << QStringList{"two  blanks"};
     QTest::newRow("SQL injection, always-true") << "' OR '1'='1" << QStringList{"x' OR '1'='1"};
     QTest::newRow("SQL injection, statement") << "'; DROP TABLE t_udobra; --" << QStringList{};
-    QTest::newRow("nothing typed") << "" << QStringList{"Кальциевая СЕЛИТРА", "калиевая Селитра 13-0-46", "It's 50% [x]", "a_b",
-                                                        "axb", "x' OR '1'='1", "back\\slash", "ЁЛКА и ель", "say \"hi\"",
-                                                        "two  blanks"};
+    QTest::newRow("nothing typed") << ""
+                                   << QStringList{"Кальциевая СЕЛИТРА",
+                                                  "калиевая Селитра 13-0-46",
+                                                  "It's 50% [x]",
+                                                  "a_b",
+                                                  "axb",
+                                                  "x' OR '1'='1",
+                                                  "back\\slash",
+                                                  "ЁЛКА и ель",
+                                                  "say \"hi\"",
+                                                  "two  blanks"};
     QTest::newRow("no match") << "фосфат" << QStringList{};
 }
 
 void TestDataset::filter_typedTextMatchesLiterally() {
     QFETCH(QString, typed);
     QFETCH(QStringList, found);
-    const QStringList all = {"Кальциевая СЕЛИТРА", "калиевая Селитра 13-0-46", "It's 50% [x]", "a_b", "axb", "x' OR '1'='1",
-                             "back\\slash", "ЁЛКА и ель", "say \"hi\"", "two  blanks"};
+    const QStringList all = {"Кальциевая СЕЛИТРА",
+                             "калиевая Селитра 13-0-46",
+                             "It's 50% [x]",
+                             "a_b",
+                             "axb",
+                             "x' OR '1'='1",
+                             "back\\slash",
+                             "ЁЛКА и ель",
+                             "say \"hi\"",
+                             "two  blanks"};
     Base base(fertilizersSql(all));
     Dataset d(base.conn, QStringLiteral("T_Udobra"));
     defineFertilizers(d);
@@ -708,25 +781,33 @@ void TestDataset::filter_typedTextMatchesLiterally() {
     QCOMPARE(column(d, QStringLiteral("name_udobra")), found);
     QCOMPARE(d.recNo(), found.isEmpty() ? -1 : 0);
     QCOMPARE(d.eof(), found.isEmpty());
-    QCOMPARE(base.dir.scalar(QStringLiteral("SELECT count(*) FROM t_udobra")), QVariant(qlonglong(all.size())));
+    QCOMPARE(base.dir.scalar(QStringLiteral("SELECT count(*) FROM t_udobra")),
+             QVariant(qlonglong(all.size())));
 }
 
 void TestDataset::filter_programTexts_data() {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("found");
-    QTest::newRow("key equals") << "id_element=7" << "Fe";
-    QTest::newRow("key equals, no such key") << "id_element=70" << "";
-    QTest::newRow("key equals, blanks") << " id_element = 2 " << "P";
-    QTest::newRow("not true: plain elements") << "kof<>true" << "N,P,Fe";
-    QTest::newRow("equals true: oxides") << "kof=true" << "P2O5,K2O";
-    QTest::newRow("text equals, any case") << "Smallname_element='fe'" << "Fe";
+    QTest::newRow("key equals") << "id_element=7"
+                                << "Fe";
+    QTest::newRow("key equals, no such key") << "id_element=70"
+                                             << "";
+    QTest::newRow("key equals, blanks") << " id_element = 2 "
+                                        << "P";
+    QTest::newRow("not true: plain elements") << "kof<>true"
+                                              << "N,P,Fe";
+    QTest::newRow("equals true: oxides") << "kof=true"
+                                         << "P2O5,K2O";
+    QTest::newRow("text equals, any case") << "Smallname_element='fe'"
+                                           << "Fe";
 }
 
 void TestDataset::filter_programTexts() {
     QFETCH(QString, filter);
     QFETCH(QString, found);
-    Base base(QStringLiteral("INSERT INTO T_element (id_element, Smallname_element, kof) VALUES "
-                             "(1, 'N', 0), (2, 'P', 0), (7, 'Fe', 0), (13, 'P2O5', 1), (14, 'K2O', 1);"));
+    Base base(
+        QStringLiteral("INSERT INTO T_element (id_element, Smallname_element, kof) VALUES "
+                       "(1, 'N', 0), (2, 'P', 0), (7, 'Fe', 0), (13, 'P2O5', 1), (14, 'K2O', 1);"));
     Dataset d(base.conn, QStringLiteral("d"));
     d.setTableName(QStringLiteral("T_element"));
     d.addField(QStringLiteral("id_element"), FieldKind::AutoKey);
@@ -783,19 +864,25 @@ void TestDataset::sort_data() {
     QTest::addColumn<QString>("sort");
     QTest::addColumn<QStringList>("order");
     // Collation, not code points: Ё sorts with Е (U+0401 stands before А), case does not split.
-    QTest::newRow("names ascending") << "name_udobra ASC" << QStringList{"Арбуз", "банан", "еда", "Ёж", "яблоко"};
-    QTest::newRow("names descending") << "name_udobra DESC" << QStringList{"яблоко", "Ёж", "еда", "банан", "Арбуз"};
-    QTest::newRow("names, direction left out") << "name_udobra" << QStringList{"Арбуз", "банан", "еда", "Ёж", "яблоко"};
-    QTest::newRow("names, lower-case direction") << "name_udobra desc" << QStringList{"яблоко", "Ёж", "еда", "банан", "Арбуз"};
-    QTest::newRow("keys descending, as numbers") << "id_udobra DESC" << QStringList{"Ёж", "Арбуз", "яблоко", "еда", "банан"};
+    QTest::newRow("names ascending") << "name_udobra ASC"
+                                     << QStringList{"Арбуз", "банан", "еда", "Ёж", "яблоко"};
+    QTest::newRow("names descending")
+        << "name_udobra DESC" << QStringList{"яблоко", "Ёж", "еда", "банан", "Арбуз"};
+    QTest::newRow("names, direction left out")
+        << "name_udobra" << QStringList{"Арбуз", "банан", "еда", "Ёж", "яблоко"};
+    QTest::newRow("names, lower-case direction")
+        << "name_udobra desc" << QStringList{"яблоко", "Ёж", "еда", "банан", "Арбуз"};
+    QTest::newRow("keys descending, as numbers")
+        << "id_udobra DESC" << QStringList{"Ёж", "Арбуз", "яблоко", "еда", "банан"};
 }
 
 void TestDataset::sort() {
     QFETCH(QString, sort);
     QFETCH(QStringList, order);
     // Ids 1..5 in this order; keys 2 and 10 tell a number sort from a text sort.
-    Base base(QStringLiteral("INSERT INTO t_udobra (id_udobra, name_udobra) VALUES "
-                             "(1, 'банан'), (2, 'еда'), (3, 'яблоко'), (4, 'Арбуз'), (10, 'Ёж');"));
+    Base base(
+        QStringLiteral("INSERT INTO t_udobra (id_udobra, name_udobra) VALUES "
+                       "(1, 'банан'), (2, 'еда'), (3, 'яблоко'), (4, 'Арбуз'), (10, 'Ёж');"));
     Dataset d(base.conn, QStringLiteral("d"));
     defineFertilizers(d);
     d.open();
@@ -906,9 +993,11 @@ void TestDataset::notification_seesFinalPositionAndEof() {
 namespace {
 
 // Fertilizers 1..4; fertilizer 1 has two composition rows, 2 none, 3 three, 4 one.
-const QString kCompositionSql = fertilizersSql({"one", "two", "three", "four"}) +
-                                QStringLiteral("INSERT INTO T_sostav_udobra (id_element, id_udobra, kol_element) VALUES "
-                                               "(11, 1, 1.1), (12, 1, 1.2), (31, 3, 3.1), (32, 3, 3.2), (33, 3, 3.3), (41, 4, 4.1);");
+const QString kCompositionSql =
+    fertilizersSql({"one", "two", "three", "four"}) +
+    QStringLiteral(
+        "INSERT INTO T_sostav_udobra (id_element, id_udobra, kol_element) VALUES "
+        "(11, 1, 1.1), (12, 1, 1.2), (31, 3, 3.1), (32, 3, 3.2), (33, 3, 3.3), (41, 4, 4.1);");
 
 QString elements(const Dataset& d) { return column(d, QStringLiteral("id_element")).join(QLatin1Char(',')); }
 
@@ -943,7 +1032,8 @@ void TestDataset::masterLink_detailFollowsMasterInLoop() {
             detail.next();
         }
         QCOMPARE(detail.recordCount(), rows.size());
-        seen << master.asString(QStringLiteral("name_udobra")) + QLatin1Char(':') + rows.join(QLatin1Char(','));
+        seen << master.asString(QStringLiteral("name_udobra")) + QLatin1Char(':') +
+                    rows.join(QLatin1Char(','));
         master.next();
     }
     QCOMPARE(seen.join(QLatin1Char(' ')), QStringLiteral("one:11,12 two: three:31,32,33 four:41"));
@@ -986,7 +1076,8 @@ void TestDataset::masterLink_keepsPositionWhileKeyUnchanged() {
     detail.setValue(QStringLiteral("kol_element"), 9.5);
     detail.post();
     QCOMPARE(detail.recNo(), 2);
-    QCOMPARE(base.dir.scalar(QStringLiteral("SELECT kol_element FROM T_sostav_udobra WHERE id_element = 33")), QVariant(9.5));
+    QCOMPARE(base.dir.scalar(QStringLiteral("SELECT kol_element FROM T_sostav_udobra WHERE id_element = 33")),
+             QVariant(9.5));
 }
 
 void TestDataset::masterLink_detailEditsAndMasterRemoval() {
@@ -1013,7 +1104,8 @@ void TestDataset::masterLink_detailEditsAndMasterRemoval() {
     master.moveTo(2);
     detail.first();
     while (!detail.eof()) detail.remove();
-    QCOMPARE(base.dir.dump(QStringLiteral("SELECT id_element FROM T_sostav_udobra ORDER BY 1")).replace(QLatin1Char('\n'), QLatin1Char(',')),
+    QCOMPARE(base.dir.dump(QStringLiteral("SELECT id_element FROM T_sostav_udobra ORDER BY 1"))
+                 .replace(QLatin1Char('\n'), QLatin1Char(',')),
              QStringLiteral("11,12,41"));
     master.first();
     master.moveTo(2);
@@ -1078,8 +1170,10 @@ void TestDataset::masterLink_appendFillsIndexFields() {
     detail.setValue(QStringLiteral("id_element"), 22);
     detail.post();
     QCOMPARE(elements(detail), QStringLiteral("21,22"));
-    QCOMPARE(base.dir.dump(QStringLiteral("SELECT id_element, id_udobra FROM T_sostav_udobra WHERE id_element > 20 AND id_element < 30")),
-             QStringLiteral("21|2\n22|2"));
+    QCOMPARE(
+        base.dir.dump(QStringLiteral(
+            "SELECT id_element, id_udobra FROM T_sostav_udobra WHERE id_element > 20 AND id_element < 30")),
+        QStringLiteral("21|2\n22|2"));
 
     master.first();
     QCOMPARE(elements(detail), QStringLiteral("11,12"));
@@ -1122,7 +1216,8 @@ void TestDataset::masterLink_closedOrEmptyMasterShowsNothing_data() {
 void TestDataset::masterLink_closedOrEmptyMasterShowsNothing() {
     QFETCH(QString, how);
     Base base(how == QLatin1String("empty")
-                  ? QStringLiteral("INSERT INTO T_sostav_udobra (id_element, id_udobra) VALUES (11, 1), (99, NULL);")
+                  ? QStringLiteral(
+                        "INSERT INTO T_sostav_udobra (id_element, id_udobra) VALUES (11, 1), (99, NULL);")
                   : kCompositionSql);
     Dataset master(base.conn, QStringLiteral("master"));
     defineFertilizers(master);
@@ -1157,11 +1252,14 @@ namespace {
 
 // Elements with coefficient rows, the way the composition view chains its lookups.
 const QString kElementsSql = QStringLiteral(
-    "INSERT INTO T_element (id_element, Smallname_element, kof, id_kof) VALUES (2, 'P', 0, NULL), (13, 'P2O5', 1, 1),"
+    "INSERT INTO T_element (id_element, Smallname_element, kof, id_kof) VALUES (2, 'P', 0, NULL), (13, "
+    "'P2O5', 1, 1),"
     "  (14, 'K2O', 1, 2), (15, 'Xx', 1, 77);"
-    "INSERT INTO t_kof (id_kof, name_kof, kof, id_element) VALUES (1, 'P2O5 → P', 0.43643, 2), (2, 'K2O → K', 0.83015, 3),"
+    "INSERT INTO t_kof (id_kof, name_kof, kof, id_element) VALUES (1, 'P2O5 → P', 0.43643, 2), (2, 'K2O → "
+    "K', 0.83015, 3),"
     "  (3, 'second for P', 0.5, 2);"
-    "INSERT INTO T_sostav_udobra (id_element, id_udobra, kol_element) VALUES (13, 6, 52), (14, 6, 34), (2, 5, 22.7),"
+    "INSERT INTO T_sostav_udobra (id_element, id_udobra, kol_element) VALUES (13, 6, 52), (14, 6, 34), (2, "
+    "5, 22.7),"
     "  (15, 7, 1), (99, 7, 2), (NULL, 7, 3);");
 
 void defineElements(Dataset& d) {
@@ -1188,8 +1286,8 @@ void defineChainedComposition(Dataset& d, Dataset& el, Dataset& kof) {
                      QStringLiteral("id_element"), QStringLiteral("Smallname_element"));
     d.addLookupField(QStringLiteral("id_kof"), FieldKind::Integer, 0, QStringLiteral("id_element"), &el,
                      QStringLiteral("id_element"), QStringLiteral("id_kof"));
-    d.addLookupField(QStringLiteral("kof"), FieldKind::Real, 0, QStringLiteral("id_kof"), &kof, QStringLiteral("id_kof"),
-                     QStringLiteral("kof"));
+    d.addLookupField(QStringLiteral("kof"), FieldKind::Real, 0, QStringLiteral("id_kof"), &kof,
+                     QStringLiteral("id_kof"), QStringLiteral("kof"));
     d.addLookupField(QStringLiteral("id_el"), FieldKind::Integer, 0, QStringLiteral("id_kof"), &kof,
                      QStringLiteral("id_kof"), QStringLiteral("id_element"));
 }
@@ -1323,7 +1421,8 @@ void TestDataset::lookup_followsChangesOfLookupTable() {
     kof.remove();
     QCOMPARE(chainRow(sos, 0), QStringLiteral("13|P₂O₅|2||"));
     QCOMPARE(chainRow(sos, 3), QStringLiteral("15|Xx|77||"));
-    base.dir.exec(QStringLiteral("INSERT INTO t_kof (id_kof, name_kof, kof, id_element) VALUES (77, 'x', 0.25, 5);"));
+    base.dir.exec(
+        QStringLiteral("INSERT INTO t_kof (id_kof, name_kof, kof, id_element) VALUES (77, 'x', 0.25, 5);"));
     kof.refresh();
     QCOMPARE(chainRow(sos, 3), QStringLiteral("15|Xx|77|0.25|5"));
 
@@ -1351,7 +1450,8 @@ void TestDataset::calcFields_computedOnReadEditPostAndRefresh() {
     });
     const auto mg = [&d] {
         QList<double> out;
-        for (int r = 0; r < d.recordCount(); ++r) out << Dataset::toFloat(d.valueAt(r, d.fieldIndex(QStringLiteral("mg"))));
+        for (int r = 0; r < d.recordCount(); ++r)
+            out << Dataset::toFloat(d.valueAt(r, d.fieldIndex(QStringLiteral("mg"))));
         return out;
     };
     QSignalSpy posts(&d, &Dataset::afterPost);
@@ -1360,7 +1460,8 @@ void TestDataset::calcFields_computedOnReadEditPostAndRefresh() {
     d.setFiltered(true);
     d.open();
     QCOMPARE(mg(), (QList<double>{520, 340}));
-    QCOMPARE(column(d, QStringLiteral("label")), (QStringList{QStringLiteral("[P2O5]"), QStringLiteral("[K2O]")}));
+    QCOMPARE(column(d, QStringLiteral("label")),
+             (QStringList{QStringLiteral("[P2O5]"), QStringLiteral("[K2O]")}));
 
     // While typing, the row shows its new calculated values; cancel brings the old ones back.
     d.edit();
@@ -1454,7 +1555,8 @@ void TestDataset::twoObjects_changeOfRowDeletedByOtherIsRefused() {
     });
     QVERIFY(gone);
     // The message speaks of the row, not of the table behind it.
-    QVERIFY2(error.contains(QLatin1String("deleted")) && !error.contains(QLatin1String("udobra"), Qt::CaseInsensitive),
+    QVERIFY2(error.contains(QLatin1String("deleted")) &&
+                 !error.contains(QLatin1String("udobra"), Qt::CaseInsensitive),
              qPrintable(error));
     // The row leaves the snapshot with the edit, so no later move or close tries it again.
     QCOMPARE(b.state(), State::Browse);
@@ -1464,14 +1566,16 @@ void TestDataset::twoObjects_changeOfRowDeletedByOtherIsRefused() {
     b.edit();
     b.setValue(QStringLiteral("name_udobra"), QStringLiteral("A"));
     b.post();
-    QCOMPARE(base.dir.dump(QStringLiteral("SELECT name_udobra FROM t_udobra ORDER BY id_udobra")), QStringLiteral("A\nc"));
+    QCOMPARE(base.dir.dump(QStringLiteral("SELECT name_udobra FROM t_udobra ORDER BY id_udobra")),
+             QStringLiteral("A\nc"));
 }
 
 // Two programs on one file, each with its own snapshot: a post writes only the fields its edit
 // changed, so the other program's newer values of the other fields stay.
 void TestDataset::twoObjects_postWritesOnlyTheChangedFields() {
     Base base(fertilizersSql({"one"}) +
-              QStringLiteral("INSERT INTO T_sostav_udobra (id_element, id_udobra, kol_element) VALUES (1, 1, 10);"));
+              QStringLiteral(
+                  "INSERT INTO T_sostav_udobra (id_element, id_udobra, kol_element) VALUES (1, 1, 10);"));
     Dataset a(base.conn, QStringLiteral("a"));
     defineComposition(a);
     Dataset b(base.conn, QStringLiteral("b"));
@@ -1502,7 +1606,9 @@ void TestDataset::refresh_keepsCurrentRowAndSeesOthersRows() {
     d.open();
     d.setSort(QStringLiteral("name_udobra ASC"));
     d.moveTo(1);  // "d"
-    base.dir.exec(QStringLiteral("INSERT INTO t_udobra (name_udobra) VALUES ('a'), ('c'); DELETE FROM t_udobra WHERE name_udobra = 'f';"));
+    base.dir.exec(
+        QStringLiteral("INSERT INTO t_udobra (name_udobra) VALUES ('a'), ('c'); DELETE FROM t_udobra WHERE "
+                       "name_udobra = 'f';"));
     d.refresh();
     QCOMPARE(names(d), QStringLiteral("a,b,c,d"));  // still sorted
     QCOMPARE(d.asString(QStringLiteral("name_udobra")), QStringLiteral("d"));

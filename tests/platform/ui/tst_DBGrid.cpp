@@ -353,8 +353,8 @@ void TestDBGrid::pendingEditIsPostedToItsOwnRow_data() {
     QTest::addColumn<QString>("names");   // the names afterwards, by key
     QTest::newRow("open editor") << false << false << "Нитрат кальция|Сульфат магния|Монофосфат калия";
     QTest::newRow("confirmed value") << true << false << "Нитрат кальция|Сульфат магния|Монофосфат калия";
-    QTest::newRow("editor outlives a re-reading") << false << true
-                                                  << "Калиевая селитра|Сульфат магния|Монофосфат калия";
+    QTest::newRow("editor outlives a re-reading")
+        << false << true << "Калиевая селитра|Сульфат магния|Монофосфат калия";
 }
 
 void TestDBGrid::pendingEditIsPostedToItsOwnRow() {
@@ -379,7 +379,8 @@ void TestDBGrid::pendingEditIsPostedToItsOwnRow() {
         db.udobra.setSort(QStringLiteral("name_udobra DESC"));  // the grid has not caught up yet
     }
     grid->postPendingEdit();
-    QVERIFY(!grid->viewport()->findChild<QLineEdit*>() || !grid->viewport()->findChild<QLineEdit*>()->isVisible());
+    QVERIFY(!grid->viewport()->findChild<QLineEdit*>() ||
+            !grid->viewport()->findChild<QLineEdit*>()->isVisible());
     QCOMPARE(db.udobra.state(), Dataset::State::Browse);
     QCOMPARE(db.dir.dump(QStringLiteral("SELECT name_udobra FROM t_udobra ORDER BY id_udobra")).split(u'\n'),
              names.split(u'|'));
@@ -449,31 +450,50 @@ void TestDBGrid::spinEditorTakesTheNumberAsTyped_data() {
     QTest::addColumn<bool>("byClick");     // the edit ends with a click on another row, not Enter
     const QString kol = QStringLiteral("dxDBGrid1kol");
     const QString code = QStringLiteral("dxDBGrid1id_udobra");
-    QTest::newRow("opened and left") << 1 << kol << "" << "210,1476" << 210.1476 << "" << false;
-    QTest::newRow("opened and left, 17 digits") << 5 << kol << "" << "0,3" << 0.1 + 0.2 << "" << false;
-    QTest::newRow("more decimals than the cell shows") << 4 << kol << "0,0215" << "0,865" << 0.0215 << "" << false;
-    QTest::newRow("the other separator") << 4 << kol << "0.0215" << "0,865" << 0.0215 << "" << false;
-    QTest::newRow("an empty cell") << 3 << kol << "0,00043" << "0" << 0.00043 << "" << false;
-    QTest::newRow("five decimals") << 1 << kol << "0,43643" << "210,1476" << 0.43643 << "" << false;
-    QTest::newRow("15 significant digits") << 1 << kol << "123,456789012345" << "210,1476" << 123.456789012345 << "" << false;
-    QTest::newRow("as the grid shows a small value") << 1 << kol << "2,5E-5" << "210,1476" << 2.5e-5 << "" << false;
-    QTest::newRow("above the maximum") << 1 << kol << "5000" << "210,1476" << 1000.0 << "" << false;
-    QTest::newRow("below the minimum") << 1 << kol << "-5" << "210,1476" << 0.0 << "" << false;
-    QTest::newRow("letters") << 1 << kol << "abc" << "210,1476" << 210.1476
-                             << "'abc' is not a valid floating point value" << false;
-    QTest::newRow("two separators") << 1 << kol << "1,2,3" << "210,1476" << 210.1476
-                                    << "'1,2,3' is not a valid floating point value" << false;
-    QTest::newRow("beyond a double") << 1 << kol << "1E400" << "210,1476" << 210.1476
+    QTest::newRow("opened and left") << 1 << kol << ""
+                                     << "210,1476" << 210.1476 << "" << false;
+    QTest::newRow("opened and left, 17 digits") << 5 << kol << ""
+                                                << "0,3" << 0.1 + 0.2 << "" << false;
+    QTest::newRow("more decimals than the cell shows") << 4 << kol << "0,0215"
+                                                       << "0,865" << 0.0215 << "" << false;
+    QTest::newRow("the other separator") << 4 << kol << "0.0215"
+                                         << "0,865" << 0.0215 << "" << false;
+    QTest::newRow("an empty cell") << 3 << kol << "0,00043"
+                                   << "0" << 0.00043 << "" << false;
+    QTest::newRow("five decimals") << 1 << kol << "0,43643"
+                                   << "210,1476" << 0.43643 << "" << false;
+    QTest::newRow("15 significant digits") << 1 << kol << "123,456789012345"
+                                           << "210,1476" << 123.456789012345 << "" << false;
+    QTest::newRow("as the grid shows a small value") << 1 << kol << "2,5E-5"
+                                                     << "210,1476" << 2.5e-5 << "" << false;
+    QTest::newRow("above the maximum") << 1 << kol << "5000"
+                                       << "210,1476" << 1000.0 << "" << false;
+    QTest::newRow("below the minimum") << 1 << kol << "-5"
+                                       << "210,1476" << 0.0 << "" << false;
+    QTest::newRow("letters") << 1 << kol << "abc"
+                             << "210,1476" << 210.1476 << "'abc' is not a valid floating point value"
+                             << false;
+    QTest::newRow("two separators") << 1 << kol << "1,2,3"
+                                    << "210,1476" << 210.1476 << "'1,2,3' is not a valid floating point value"
+                                    << false;
+    QTest::newRow("beyond a double") << 1 << kol << "1E400"
+                                     << "210,1476" << 210.1476
                                      << "'1E400' is not a valid floating point value" << false;
-    QTest::newRow("a digit after letters") << 1 << kol << "a5" << "210,1476" << 210.1476
-                                           << "'a5' is not a valid floating point value" << false;
-    QTest::newRow("more decimals, by a click") << 4 << kol << "0,0215" << "0,865" << 0.0215 << "" << true;
-    QTest::newRow("letters, by a click") << 1 << kol << "abc" << "210,1476" << 210.1476
-                                         << "'abc' is not a valid floating point value" << true;
-    QTest::newRow("above the maximum, by a click") << 1 << kol << "5000" << "210,1476" << 1000.0 << "" << true;
-    QTest::newRow("integer") << 1 << code << "3" << "1" << 3.0 << "" << false;
-    QTest::newRow("fraction in an integer field") << 1 << code << "2,5" << "1" << 1.0
-                                                  << "'2,5' is not a valid integer value" << false;
+    QTest::newRow("a digit after letters")
+        << 1 << kol << "a5"
+        << "210,1476" << 210.1476 << "'a5' is not a valid floating point value" << false;
+    QTest::newRow("more decimals, by a click") << 4 << kol << "0,0215"
+                                               << "0,865" << 0.0215 << "" << true;
+    QTest::newRow("letters, by a click")
+        << 1 << kol << "abc"
+        << "210,1476" << 210.1476 << "'abc' is not a valid floating point value" << true;
+    QTest::newRow("above the maximum, by a click") << 1 << kol << "5000"
+                                                   << "210,1476" << 1000.0 << "" << true;
+    QTest::newRow("integer") << 1 << code << "3"
+                             << "1" << 3.0 << "" << false;
+    QTest::newRow("fraction in an integer field")
+        << 1 << code << "2,5"
+        << "1" << 1.0 << "'2,5' is not a valid integer value" << false;
 }
 
 void TestDBGrid::spinEditorTakesTheNumberAsTyped() {
@@ -484,13 +504,15 @@ void TestDBGrid::spinEditorTakesTheNumberAsTyped() {
     QFETCH(double, stored);
     QFETCH(QString, message);
     QFETCH(bool, byClick);
-    Db db(QStringLiteral("INSERT INTO t_rachet (id_rachet, id_udobra, kol) VALUES (4, 3, 0.865), "
-                         "(5, 3, 0.30000000000000004);"));
+    Db db(
+        QStringLiteral("INSERT INTO t_rachet (id_rachet, id_udobra, kol) VALUES (4, 3, 0.865), "
+                       "(5, 3, 0.30000000000000004);"));
     Answers answers;
     auto grid = solutionGrid(db, GridColumn::Editor::Spin, GridColumn::Editor::Spin);
     showActive(*grid);
     const int row = id - 1;
-    const QString field = column == QLatin1String("dxDBGrid1kol") ? QStringLiteral("kol") : QStringLiteral("id_udobra");
+    const QString field =
+        column == QLatin1String("dxDBGrid1kol") ? QStringLiteral("kol") : QStringLiteral("id_udobra");
     const QString query = QStringLiteral("SELECT %1 FROM t_rachet WHERE id_rachet = %2").arg(field).arg(id);
 
     auto* spin = openEditor<QDoubleSpinBox>(*grid, row, column);
@@ -836,8 +858,9 @@ void TestDBGrid::cutCellShowsWholeInItsTooltip() {
     const QRect rect = grid->visualRect(cell(*grid, row, column));
     QCOMPARE(tooltipAt(grid->viewport(), rect.center()), tip ? text : QString());
     // A point of the grid without a cell shows none.
-    QCOMPARE(tooltipAt(grid->viewport(), QPoint(grid->viewport()->width() - 2, grid->viewport()->height() - 2)),
-             QString());
+    QCOMPARE(
+        tooltipAt(grid->viewport(), QPoint(grid->viewport()->width() - 2, grid->viewport()->height() - 2)),
+        QString());
 }
 
 void TestDBGrid::cutCaptionShowsWholeInItsTooltip_data() {
