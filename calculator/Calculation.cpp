@@ -10,6 +10,7 @@ namespace calc {
 
 using platform::db::Dataset;
 using platform::db::DataSource;
+using platform::db::Field;
 using platform::db::Transaction;
 
 namespace {
@@ -47,10 +48,10 @@ void linkComposition(schema::Tables& t, DataSource& master) {
 }
 
 // The element of every target row of the current crop, in the grid's order.
-std::vector<qint64> targetElements(Dataset& targets) {
-    const int tEl = targets.fieldIndex(QStringLiteral("id_el"));
-    std::vector<qint64> element(size_t(targets.recordCount()));
-    for (size_t i = 0; i < element.size(); ++i) element[i] = Dataset::toInteger(targets.valueAt(int(i), tEl));
+std::vector<qint64> targetElements(schema::Tables& t) {
+    const Field tEl = t.fields.ADOTable2.id_el;
+    std::vector<qint64> element(size_t(t.ADOTable2.recordCount()));
+    for (size_t i = 0; i < element.size(); ++i) element[i] = Dataset::toInteger(tEl.valueAt(int(i)));
     return element;
 }
 
@@ -61,17 +62,14 @@ std::vector<qint64> targetElements(Dataset& targets) {
 void accumulateLine(schema::Tables& t, double kol, bool skipZeroDose, const std::vector<qint64>& element,
                     std::vector<double>& sum) {
     Dataset& sos = t.T_SOS;
-    const int fElement = sos.fieldIndex(QStringLiteral("id_element"));
-    const int fContent = sos.fieldIndex(QStringLiteral("kol_element"));
-    const int fKof = sos.fieldIndex(QStringLiteral("kof"));
-    const int fPlain = sos.fieldIndex(QStringLiteral("id_el"));
+    const auto& f = t.fields.T_SOS;
     if (skipZeroDose && kol == 0) return;
     sos.first();
     while (!sos.eof()) {
-        const qint64 direct = Dataset::toInteger(sos.value(fElement));
-        const double content = Dataset::toFloat(sos.value(fContent));
-        const double kof = Dataset::toFloat(sos.value(fKof));
-        const qint64 plain = Dataset::toInteger(sos.value(fPlain));
+        const qint64 direct = f.id_element.asInteger();
+        const double content = f.kol_element.asFloat();
+        const double kof = f.kof.asFloat();
+        const qint64 plain = f.id_el.asInteger();
         for (size_t i = 0; i < element.size(); ++i) {
             if (direct == element[i])
                 sum[i] = sum[i] + kol * (content * 10);
@@ -85,21 +83,20 @@ void accumulateLine(schema::Tables& t, double kol, bool skipZeroDose, const std:
 // The current crop's results from `lines`, the working solution or a saved one. The sums start at
 // 0 and take each contribution in the order of the lines and their composition rows, as adding
 // them up in the table one post at a time would; each target row is then written once, rounded.
-void computeResults(schema::Tables& t, Dataset& lines, bool skipZeroDose) {
+void computeResults(schema::Tables& t, Dataset& lines, Field dose, bool skipZeroDose) {
     Dataset& targets = t.ADOTable2;
-    const std::vector<qint64> element = targetElements(targets);
+    const std::vector<qint64> element = targetElements(t);
     std::vector<double> sum(element.size(), 0.0);
-    const int fDose = lines.fieldIndex(QStringLiteral("kol"));
     lines.first();
     while (!lines.eof()) {
-        accumulateLine(t, Dataset::toFloat(lines.value(fDose)), skipZeroDose, element, sum);
+        accumulateLine(t, dose.asFloat(), skipZeroDose, element, sum);
         lines.next();
     }
-    const int tResult = targets.fieldIndex(QStringLiteral("rachet"));
+    const Field result = t.fields.ADOTable2.rachet;
     targets.first();
     for (size_t i = 0; i < sum.size() && !targets.eof(); ++i) {
         targets.edit();
-        targets.setValue(tResult, roundToPlaces(sum[i], 4));
+        result.setValue(roundToPlaces(sum[i], 4));
         targets.post();
         targets.next();
     }
@@ -112,50 +109,43 @@ void goBack(Dataset& crops, const Dataset::Bookmark& b) {
 }  // namespace
 
 void installCalcFields(schema::Tables& t, const CalculatorState& state) {
-    // The handlers run for every row read or posted: their fields are looked up once, here.
-    Dataset& targets = t.ADOTable2;
-    const int vega = targets.fieldIndex(QStringLiteral("vega"));
-    const int cvet = targets.fieldIndex(QStringLiteral("cvet"));
-    const int vegaCalc = targets.fieldIndex(QStringLiteral("vaga_calc"));
-    const int cvetCalc = targets.fieldIndex(QStringLiteral("cvet_calc"));
-    targets.setCalcFieldsHandler([&state, vega, cvet, vegaCalc, cvetCalc](Dataset& d) {
+    // The handlers run for every row read or posted, on the dataset their handles belong to.
+    const auto& konc = t.fields.ADOTable2;
+    t.ADOTable2.setCalcFieldsHandler([&state, konc](Dataset&) {
         const int s = state.strength;
-        d.setValue(vegaCalc, roundToPlaces(Dataset::toFloat(d.value(vega)) / 100 * s, 2));
-        d.setValue(cvetCalc, roundToPlaces(Dataset::toFloat(d.value(cvet)) / 100 * s, 2));
+        konc.vaga_calc.setValue(roundToPlaces(konc.vega.asFloat() / 100 * s, 2));
+        konc.cvet_calc.setValue(roundToPlaces(konc.cvet.asFloat() / 100 * s, 2));
     });
-    Dataset& saved = t.T_save_rar;
-    const int kol = saved.fieldIndex(QStringLiteral("kol"));
-    const int kolTemp = saved.fieldIndex(QStringLiteral("kol_temp"));
-    saved.setCalcFieldsHandler([&state, kol, kolTemp](Dataset& d) {
-        d.setValue(kolTemp, Dataset::toFloat(d.value(kol)) * state.litres);
-    });
+    const auto& saved = t.fields.T_save_rar;
+    t.T_save_rar.setCalcFieldsHandler(
+        [&state, saved](Dataset&) { saved.kol_temp.setValue(saved.kol.asFloat() * state.litres); });
 }
 
 void completeTargets(schema::Tables& t) {
     Dataset& elements = t.T_Element;
     Dataset& targets = t.ADOTable2;
     // A crop still being entered has no key: rows added now would belong to no crop.
-    if (t.ADOTable3.isEmpty() || t.ADOTable3.isNull(QStringLiteral("id_kult"))) return;
+    if (t.ADOTable3.isEmpty() || t.fields.ADOTable3.id_kult.isNull()) return;
     atomically(t, {&targets}, [&] {
-        const int tEl = targets.fieldIndex(QStringLiteral("id_el"));
-        const int fOxide = elements.fieldIndex(QStringLiteral("kof"));
-        const int fId = elements.fieldIndex(QStringLiteral("id_element"));
+        const Field tEl = t.fields.ADOTable2.id_el;
+        const Field fOxide = t.fields.T_Element.kof;
+        const Field fId = t.fields.T_Element.id_element;
         QSet<qint64> present;  // the crop's elements, taken when the first plain element is met
         bool scanned = false;
         elements.first();
         while (!elements.eof()) {
-            if (!Dataset::toBoolean(elements.value(fOxide))) {
-                const qint64 id = Dataset::toInteger(elements.value(fId));
+            if (!fOxide.asBoolean()) {
+                const qint64 id = fId.asInteger();
                 if (!scanned) {
                     // Moving through the targets posts a pending change first, as it always did.
                     if (targets.recordCount() != 0) targets.first();
                     for (int i = 0; i < targets.recordCount(); ++i)
-                        present.insert(Dataset::toInteger(targets.valueAt(i, tEl)));
+                        present.insert(Dataset::toInteger(tEl.valueAt(i)));
                     scanned = true;
                 }
                 if (!present.contains(id)) {
                     targets.append();
-                    targets.setValue(tEl, qlonglong(id));
+                    tEl.setValue(qlonglong(id));
                     targets.post();
                     present.insert(id);
                 }
@@ -172,28 +162,28 @@ void calculate(schema::Tables& t) {
     // The dose being typed is the user's own edit: it stays even if the calculation fails.
     if (t.T_rachet.modified()) t.T_rachet.post();
     linkComposition(t, t.DS_rachet);
-    atomically(t, {&t.ADOTable2}, [&] { computeResults(t, t.T_rachet, true); });
+    atomically(t, {&t.ADOTable2}, [&] { computeResults(t, t.T_rachet, t.fields.T_rachet.kol, true); });
     goBack(t.ADOTable3, crop);
 }
 
 void evaluateSaved(schema::Tables& t) {
     const Dataset::Bookmark crop = t.ADOTable3.bookmark();
     linkComposition(t, t.DS_SAVE_RAR);
-    atomically(t, {&t.ADOTable2}, [&] { computeResults(t, t.T_save_rar, false); });
+    atomically(t, {&t.ADOTable2}, [&] { computeResults(t, t.T_save_rar, t.fields.T_save_rar.kol, false); });
     goBack(t.ADOTable3, crop);
 }
 
 void addFertilizer(schema::Tables& t) {
     // An empty fertilizer list has nothing to add.
-    if (t.T_Udobra.isEmpty() || t.T_Udobra.isNull(QStringLiteral("id_udobra"))) return;
+    if (t.T_Udobra.isEmpty() || t.fields.T_Udobra.id_udobra.isNull()) return;
     Dataset& lines = t.T_rachet;
-    const qint64 key = t.T_Udobra.asInteger(QStringLiteral("id_udobra"));
+    const qint64 key = t.fields.T_Udobra.id_udobra.asInteger();
     lines.setFilter(QStringLiteral("id_udobra=") + QString::number(key));
     lines.setFiltered(true);
     if (lines.recordCount() != 1) {
         lines.setFiltered(false);
         lines.append();
-        lines.setValue(QStringLiteral("id_udobra"), qlonglong(key));
+        t.fields.T_rachet.id_udobra.setValue(qlonglong(key));
         lines.post();
     }
     lines.setFiltered(false);
@@ -218,22 +208,24 @@ void clearSolution(schema::Tables& t) {
 bool saveSolution(schema::Tables& t, const QString& name) {
     if (name.isEmpty()) return false;
     // Without a crop the header would belong to nothing and never be shown.
-    if (t.ADOTable3.isEmpty() || t.ADOTable3.isNull(QStringLiteral("id_kult"))) return false;
+    if (t.ADOTable3.isEmpty() || t.fields.ADOTable3.id_kult.isNull()) return false;
     Dataset& headers = t.T_HEAD_RAR;
     Dataset& saved = t.T_save_rar;
     Dataset& lines = t.T_rachet;
     if (lines.modified()) lines.post();
     atomically(t, {&headers, &saved}, [&] {
         headers.append();
-        headers.setValue(QStringLiteral("name_rar"), name);
+        t.fields.T_HEAD_RAR.name_rar.setValue(name);
         headers.post();
-        const qint64 header = headers.asInteger(QStringLiteral("id_head_rar"));
+        const qint64 header = t.fields.T_HEAD_RAR.id_head_rar.asInteger();
+        const auto& line = t.fields.T_rachet;
+        const auto& copy = t.fields.T_save_rar;
         lines.first();
         while (!lines.eof()) {
             saved.append();
-            saved.setValue(QStringLiteral("id_head_rar"), qlonglong(header));
-            saved.setValue(QStringLiteral("id_udobra"), lines.value(QStringLiteral("id_udobra")));
-            saved.setValue(QStringLiteral("kol"), lines.asFloat(QStringLiteral("kol")));
+            copy.id_head_rar.setValue(qlonglong(header));
+            copy.id_udobra.setValue(line.id_udobra.value());
+            copy.kol.setValue(line.kol.asFloat());
             saved.post();
             lines.next();
         }
@@ -243,10 +235,10 @@ bool saveSolution(schema::Tables& t, const QString& name) {
 
 void renameSolution(schema::Tables& t, const QString& name) {
     Dataset& headers = t.T_HEAD_RAR;
-    if (headers.isEmpty() && (t.ADOTable3.isEmpty() || t.ADOTable3.isNull(QStringLiteral("id_kult")))) return;
+    if (headers.isEmpty() && (t.ADOTable3.isEmpty() || t.fields.ADOTable3.id_kult.isNull())) return;
     headers.edit();
     try {
-        headers.setValue(QStringLiteral("name_rar"), name);
+        t.fields.T_HEAD_RAR.name_rar.setValue(name);
         headers.post();
     } catch (...) {
         headers.cancel();
@@ -255,11 +247,11 @@ void renameSolution(schema::Tables& t, const QString& name) {
 }
 
 void addSavedLine(schema::Tables& t) {
-    if (t.T_HEAD_RAR.isEmpty() || t.T_HEAD_RAR.isNull(QStringLiteral("id_head_rar"))) return;
-    if (t.T_Udobra.isEmpty() || t.T_Udobra.isNull(QStringLiteral("id_udobra"))) return;
+    if (t.T_HEAD_RAR.isEmpty() || t.fields.T_HEAD_RAR.id_head_rar.isNull()) return;
+    if (t.T_Udobra.isEmpty() || t.fields.T_Udobra.id_udobra.isNull()) return;
     Dataset& saved = t.T_save_rar;
     saved.append();
-    saved.setValue(QStringLiteral("id_udobra"), t.T_Udobra.value(QStringLiteral("id_udobra")));
+    t.fields.T_save_rar.id_udobra.setValue(t.fields.T_Udobra.id_udobra.value());
     saved.post();
     saved.close();
     saved.open();

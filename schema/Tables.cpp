@@ -59,7 +59,6 @@ Tables::Tables(QObject* parent)
       DataSource3(&ADOTable3, QStringLiteral("DataSource3")) {
     ADOConnection1.setObjectName(QStringLiteral("ADOConnection1"));
     ADOConnection1.setConnectionString(kConnectionString);
-    ADOConnection1.setRequiredSchema(requiredSchema());
 
     // Lookup sources first: a lookup is declared over fields that already exist.
     kofFields(T_KOF);
@@ -142,6 +141,34 @@ Tables::Tables(QObject* parent)
     T_save_rar.setIndexFieldNames(QStringLiteral("id_head_rar"));
 
     kofFields(ADOTable1);
+
+    ADOConnection1.setRequiredSchema(platform::db::tablesRead(all()));
+
+    fields.ADOTable3.id_kult = ADOTable3.field(QStringLiteral("id_kult"));
+    auto& konc = fields.ADOTable2;
+    konc.id_el = ADOTable2.field(QStringLiteral("id_el"));
+    konc.vega = ADOTable2.field(QStringLiteral("vega"));
+    konc.cvet = ADOTable2.field(QStringLiteral("cvet"));
+    konc.rachet = ADOTable2.field(QStringLiteral("rachet"));
+    konc.vaga_calc = ADOTable2.field(QStringLiteral("vaga_calc"));
+    konc.cvet_calc = ADOTable2.field(QStringLiteral("cvet_calc"));
+    auto& sos = fields.T_SOS;
+    sos.id_element = T_SOS.field(QStringLiteral("id_element"));
+    sos.kol_element = T_SOS.field(QStringLiteral("kol_element"));
+    sos.kof = T_SOS.field(QStringLiteral("kof"));
+    sos.id_el = T_SOS.field(QStringLiteral("id_el"));
+    fields.T_Element.id_element = T_Element.field(QStringLiteral("id_element"));
+    fields.T_Element.kof = T_Element.field(QStringLiteral("kof"));
+    fields.T_Udobra.id_udobra = T_Udobra.field(QStringLiteral("id_udobra"));
+    fields.T_rachet.id_udobra = T_rachet.field(QStringLiteral("id_udobra"));
+    fields.T_rachet.kol = T_rachet.field(QStringLiteral("kol"));
+    fields.T_HEAD_RAR.id_head_rar = T_HEAD_RAR.field(QStringLiteral("id_head_rar"));
+    fields.T_HEAD_RAR.name_rar = T_HEAD_RAR.field(QStringLiteral("name_rar"));
+    auto& saved = fields.T_save_rar;
+    saved.id_head_rar = T_save_rar.field(QStringLiteral("id_head_rar"));
+    saved.id_udobra = T_save_rar.field(QStringLiteral("id_udobra"));
+    saved.kol = T_save_rar.field(QStringLiteral("kol"));
+    saved.kol_temp = T_save_rar.field(QStringLiteral("kol_temp"));
 }
 
 Tables::~Tables() {
@@ -195,24 +222,8 @@ std::vector<Dataset*> Tables::all() {
 }
 
 std::vector<platform::db::TableSpec> Tables::requiredSchema() {
-    auto cols = [](std::initializer_list<const char*> names) {
-        QStringList out;
-        for (const char* n : names) out << QString::fromLatin1(n);
-        return out;
-    };
-    return {
-        {QStringLiteral("T_element"),
-         cols({"id_element", "Smallname_element", "fullname_element", "kof", "id_kof"})},
-        {QStringLiteral("t_kof"), cols({"id_kof", "name_kof", "kof", "id_element"})},
-        {QStringLiteral("t_udobra"), cols({"id_udobra", "name_udobra"})},
-        {QStringLiteral("T_sostav_udobra"),
-         cols({"id_sostav_udobra", "id_element", "id_udobra", "kol_element"})},
-        {QStringLiteral("T_kult"), cols({"id_kult", "name_kult", "ph"})},
-        {QStringLiteral("t_konc"), cols({"id_konc", "vega", "cvet", "id_kult", "id_el", "rachet"})},
-        {QStringLiteral("t_rachet"), cols({"id_rachet", "id_udobra", "kol"})},
-        {QStringLiteral("t_head_rar"), cols({"id_head_rar", "name_rar", "id_konc"})},
-        {QStringLiteral("t_save_rar"), cols({"id_save_rar", "id_udobra", "kol", "id_head_rar"})},
-    };
+    const Tables declared;
+    return declared.ADOConnection1.requiredSchema();
 }
 
 }  // namespace schema

@@ -13,6 +13,37 @@ namespace schema {
 using platform::db::Connection;
 using platform::db::Dataset;
 using platform::db::DataSource;
+using platform::db::Field;
+
+// Handles on the fields the calculation reads and writes, grouped by table object. They are
+// resolved once, when the tables are declared: a name that its table does not declare throws
+// there, at start-up, and never becomes a field index of -1 in the middle of a calculation.
+struct CalculationFields {
+    struct {
+        Field id_kult;
+    } ADOTable3;
+    struct {
+        Field id_el, vega, cvet, rachet, vaga_calc, cvet_calc;
+    } ADOTable2;
+    struct {
+        Field id_element, kol_element, kof, id_el;
+    } T_SOS;
+    struct {
+        Field id_element, kof;
+    } T_Element;
+    struct {
+        Field id_udobra;
+    } T_Udobra;
+    struct {
+        Field id_udobra, kol;
+    } T_rachet;
+    struct {
+        Field id_head_rar, name_rar;
+    } T_HEAD_RAR;
+    struct {
+        Field id_head_rar, id_udobra, kol, kol_temp;
+    } T_save_rar;
+};
 
 inline const QString kConnectionString =
     QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=base.mdb;Persist Security Info=False");
@@ -23,7 +54,8 @@ class Tables : public QObject {
     explicit Tables(QObject* parent = nullptr);
     ~Tables() override;
 
-    // What the program expects of base.mdb: the nine tables and their columns.
+    // What the program expects of base.mdb: the tables and columns the table objects read, as
+    // their data fields declare them.
     static std::vector<platform::db::TableSpec> requiredSchema();
 
     Connection ADOConnection1;
@@ -54,6 +86,8 @@ class Tables : public QObject {
     DataSource DS_SAVE_RAR;
     DataSource DataSource2;
     DataSource DataSource3;
+
+    CalculationFields fields;
 
     // Opens every table object and the connection in the fixed order of open-all; closes them in
     // the fixed order of close-all.

@@ -150,6 +150,19 @@ QString missingParts(const QString& file) {
 
 }  // namespace
 
+std::vector<TableSpec> tablesRead(const std::vector<Dataset*>& datasets) {
+    std::vector<TableSpec> out;
+    for (const Dataset* d : datasets) {
+        auto t = std::find_if(out.begin(), out.end(), [&](const TableSpec& s) {
+            return s.table.compare(d->tableName(), Qt::CaseInsensitive) == 0;
+        });
+        if (t == out.end()) t = out.insert(out.end(), TableSpec{d->tableName(), {}});
+        for (const QString& c : d->storedColumns())
+            if (!t->columns.contains(c, Qt::CaseInsensitive)) t->columns << c;
+    }
+    return out;
+}
+
 void Connection::checkSchema() {
     const QString file = QDir::toNativeSeparators(dataSource());
     sqlite3_stmt* st = nullptr;

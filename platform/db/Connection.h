@@ -22,6 +22,10 @@ struct TableSpec {
     QStringList columns;
 };
 
+// The tables and columns that `datasets` read: the data fields of each, every table once (names
+// matched without regard to case), in the order first met.
+std::vector<TableSpec> tablesRead(const std::vector<Dataset*>& datasets);
+
 class Connection : public QObject {
     Q_OBJECT
   public:
@@ -34,6 +38,7 @@ class Connection : public QObject {
     QString dataSource() const;
 
     void setRequiredSchema(std::vector<TableSpec> tables) { m_required = std::move(tables); }
+    const std::vector<TableSpec>& requiredSchema() const { return m_required; }
 
     // Connecting opens the file (never creates it) and checks the schema; disconnecting closes
     // every dataset over this connection first.

@@ -12,6 +12,9 @@
 // that other datasets look values up in keeps reading all rows: lookups see the whole snapshot.
 //
 // Writing: post() and remove() write through to the database at once, with bound parameters.
+//
+// Dataset itself is the cursor and the edit buffer; it is made of a RowStore (the snapshot's
+// columns), Statements (its SQL) and a DatasetView (master link, filter and sort).
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -21,35 +24,15 @@
 #include <memory>
 #include <vector>
 
-#include "platform/db/Filter.h"
-
-struct sqlite3_stmt;
+#include "platform/db/DatasetView.h"
+#include "platform/db/FieldDef.h"
+#include "platform/db/RowStore.h"
+#include "platform/db/Statements.h"
 
 namespace platform::db {
 
 class Connection;
 class DataSource;
-class Dataset;
-
-enum class FieldKind { AutoKey, Integer, Real, Text, Boolean };
-enum class FieldRole { Data, Lookup, Calculated };
-
-struct FieldDef {
-    QString name;
-    FieldKind kind = FieldKind::Integer;
-    int size = 0;  // longest text in characters; 0 = no limit
-    FieldRole role = FieldRole::Data;
-    int displayWidth = 0;
-    // Lookups: the first row of `lookupDataset` whose `lookupKeyField` equals this dataset's
-    // `keyField` (a data field or a lookup declared earlier) gives `lookupResultField`.
-    QString keyField;
-    Dataset* lookupDataset = nullptr;
-    QString lookupKeyField;
-    QString lookupResultField;
-    int keyIndex = -1;  // resolved when the lookup is declared
-    int lookupKeyIndex = -1;
-    int lookupResultIndex = -1;
-};
 
 // A handle on one field of a dataset, for code that reads and writes the current row.
 class Field {
@@ -63,6 +46,8 @@ class Field {
     bool asBoolean() const;
     bool isNull() const;
     void setValue(const QVariant& v) const;
+    // The field in the row at a view position, without moving (null out of range).
+    QVariant valueAt(int viewRow) const;
     const FieldDef& def() const;
     int index() const { return m_index; }
     Dataset* dataset() const { return m_ds; }
@@ -103,8 +88,9 @@ class Dataset : public QObject {
 
     int fieldCount() const { return int(m_fields.size()); }
     const FieldDef& fieldDef(int index) const { return m_fields[size_t(index)]; }
-    int fieldIndex(const QString& name) const;  // -1 when there is no such field
-    Field field(const QString& name);           // throws DatabaseError when there is none
+    int fieldIndex(const QString& name) const;         // -1 when there is no such field
+    int checkedFieldIndex(const QString& name) const;  // throws DatabaseError when there is none
+    Field field(const QString& name);                  // throws DatabaseError when there is none
     Field field(int index) { return Field(this, index); }
     QStringList storedColumns() const;  // the data fields, as the table must have them
 
@@ -138,7 +124,7 @@ class Dataset : public QObject {
     bool eof() const { return m_eof; }
     bool bof() const { return m_bof; }
     bool isEmpty() const { return m_view.empty(); }
-    int recordCount() const { return int(m_view.size()); }
+    int recordCount() const { return m_view.size(); }
     int recNo() const { return m_current; }  // position in the view, -1 when empty
     // Makes the row at a view position current (what a grid does on a click).
     void moveTo(int viewRow);
@@ -163,22 +149,22 @@ class Dataset : public QObject {
 
     // --- filter and sort -----------------------------------------------------------------------
     void setFilter(const QString& text);
-    QString filter() const { return m_filterText; }
+    QString filter() const { return m_view.filterText(); }
     void setFiltered(bool on);
-    bool filtered() const { return m_filtered; }
+    bool filtered() const { return m_view.filtered(); }
     void setSort(const QString& text);
-    QString sort() const { return m_sortText; }
+    QString sort() const { return m_view.sortText(); }
 
     // --- fields of the current row -------------------------------------------------------------
     QVariant value(int field) const;
-    QVariant value(const QString& field) const { return value(checkedIndex(field)); }
+    QVariant value(const QString& field) const { return value(checkedFieldIndex(field)); }
     qint64 asInteger(const QString& f) const;
     double asFloat(const QString& f) const;
     QString asString(const QString& f) const;
     bool asBoolean(const QString& f) const;
     bool isNull(const QString& f) const { return value(f).isNull(); }
     void setValue(int field, const QVariant& v);
-    void setValue(const QString& field, const QVariant& v) { setValue(checkedIndex(field), v); }
+    void setValue(const QString& field, const QVariant& v) { setValue(checkedFieldIndex(field), v); }
 
     // --- any visible row, without moving (for grids) -----------------------------------------
     QVariant valueAt(int viewRow, int field) const;
@@ -201,10 +187,6 @@ class Dataset : public QObject {
     void closed();
 
   private:
-    friend class Field;
-    struct Column;
-
-    int checkedIndex(const QString& field) const;
     void requireOpen(const char* what) const;
     void load();
     void reloadRows();  // load() and index; on failure the table counts as closed
@@ -213,8 +195,7 @@ class Dataset : public QObject {
     void rebuildView();
     void setCurrent(int viewRow, Change why);
     int currentRow() const;  // physical row of the current view row, -1 when none
-    QVariant stored(int row, int field) const;
-    void storeValue(int row, int field, const QVariant& v);
+    bool editing() const { return (m_state == State::Edit || m_state == State::Insert) && !m_buffer.empty(); }
     QVariant rowValue(int row, int field) const;  // honours the edit buffer and calc context
     QVariant lookupValue(int row, int field) const;
     void calcRow(int row);
@@ -223,69 +204,39 @@ class Dataset : public QObject {
     void writeInsert();
     bool writeUpdate();               // false when nothing differed from the row as read
     void forgetRow(int physicalRow);  // drops a row that is no longer in the table
-    void finalizeStatements();
     int findByKey(qint64 key) const;  // physical row with that automatic key, -1 when none
-    // First row of the whole snapshot whose field equals the key (for lookups), -1 when none.
-    int findFirst(int field, const QVariant& key) const;
-    void touch() { ++m_changeCount; }
     void registerDetail(Dataset* d);
     void unregisterDetail(Dataset* d);
     void detachFromMaster();
-    void indexAdd(int row);
-    void indexRemove(int row);
-    QString linkKeyOfRow(int row) const;
-    QString linkKeyOfMaster() const;
 
+    // Definition.
     Connection& m_connection;
     QString m_table;
     QStringList m_queryColumns;  // set for query objects
     std::vector<FieldDef> m_fields;
     QHash<QString, int> m_fieldByName;  // lower-case name -> index
     int m_keyField = -1;
+    bool m_lookupSource = false;  // another dataset declared a lookup over this one
+    std::function<void(Dataset&)> m_calcFields;
 
-    std::vector<std::unique_ptr<Column>> m_columns;  // one per field (lookups hold nothing)
-    std::vector<char> m_alive;
-    std::vector<int> m_view;
+    RowStore m_store;
+    Statements m_statements{m_connection, m_table, m_fields};
+    DatasetView m_view;
+    std::vector<Dataset*> m_details;
+    DataSource* m_masterSource = nullptr;
+    QString m_masterFields;
+    QString m_indexFieldNames;
+
+    // The cursor and the edit buffer.
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;
-
     State m_state = State::Inactive;
     bool m_modified = false;
     int m_newRow = -1;               // physical row of an unposted new row
     std::vector<QVariant> m_buffer;  // the current row's values while editing
     int m_calcContext = -1;          // row whose calculated fields are being computed
-
-    QString m_filterText;
-    bool m_filtered = false;
-    std::unique_ptr<Filter> m_filter;
-    QString m_sortText;
-
-    DataSource* m_masterSource = nullptr;
-    QString m_masterFields;
-    QString m_indexFieldNames;
-    Dataset* m_activeMaster = nullptr;  // master in force since open
-    std::vector<int> m_linkFields;      // index fields of this dataset
-    std::vector<int> m_masterLinkFields;
-    QString m_linkKey;
-    QHash<QString, std::vector<int>> m_masterIndex;  // link key -> rows, in table order
-    std::vector<Dataset*> m_details;
-
-    std::function<void(Dataset&)> m_calcFields;
     quint64 m_generation = 0;
-    quint64 m_changeCount = 0;  // bumps on every change of the snapshot, for lookup caches
-    // Lookup caches kept by a dataset that others look up in: per field, key -> first row.
-    mutable QHash<int, QHash<qint64, int>> m_findCache;
-    mutable quint64 m_findCacheStamp = ~quint64(0);
-    int m_linkMasterRow = -1;  // master's physical row when the link key was taken
-    bool m_linkSet = false;
-
-    sqlite3_stmt* m_insertStmt = nullptr;
-    // One UPDATE per set of changed columns (bit i: the i-th field), prepared on first use.
-    QHash<quint64, sqlite3_stmt*> m_updateStmts;
-    sqlite3_stmt* m_deleteStmt = nullptr;
-    sqlite3_stmt* m_selectByKeyStmt = nullptr;  // a detail's rows of one master key
-    bool m_lookupSource = false;                // another dataset declared a lookup over this one
 };
 
 }  // namespace platform::db

@@ -1,6 +1,7 @@
 // The program's table objects over the starter base.mdb: what each shows, how the master links and
 // lookups chain, what the file must hold, and what the schema's triggers and keys do.
 #include <QFile>
+#include <QSet>
 #include <QTest>
 
 #include "platform/Errors.h"
@@ -143,23 +144,34 @@ void TestTables::openAll() {
 }
 
 void TestTables::declaredColumnsAreAllRequired() {
-    // A column a table object reads must be checked on connecting, or a damaged file would fail
-    // only later, when that window opens.
+    // What connecting checks is what the table objects read: every column a data field declares
+    // (or a damaged file would fail only later, when that window opens), and nothing a lookup or
+    // calculated field names (or every sound file would be refused). The starter base holds
+    // exactly these tables and columns.
     schema::Tables t;
-    const auto required = schema::Tables::requiredSchema();
-    QCOMPARE(required.size(), size_t(9));
-    QSet<QString> tablesRead;
-    for (Dataset* d : t.all()) {
-        const auto table = std::find_if(required.begin(), required.end(), [&](const auto& r) {
-            return r.table.compare(d->tableName(), Qt::CaseInsensitive) == 0;
-        });
-        QVERIFY2(table != required.end(), qPrintable(d->name()));
-        tablesRead.insert(table->table);
-        for (const QString& c : d->storedColumns())
-            QVERIFY2(table->columns.contains(c, Qt::CaseInsensitive),
-                     qPrintable(d->name() + QLatin1Char('.') + c));
-    }
-    QCOMPARE(tablesRead.size(), 9);
+    QStringList required;
+    for (const auto& table : schema::Tables::requiredSchema())
+        for (const QString& c : table.columns) required << (table.table + QLatin1Char('.') + c).toLower();
+    QCOMPARE(required.size(), QSet<QString>(required.begin(), required.end()).size());
+
+    QStringList declared;
+    for (Dataset* d : t.all())
+        for (int i = 0; i < d->fieldCount(); ++i) {
+            const QString name = (d->tableName() + QLatin1Char('.') + d->fieldDef(i).name).toLower();
+            if (d->fieldDef(i).role != platform::db::FieldRole::Data)
+                QVERIFY2(!required.contains(name), qPrintable(name));
+            else if (!declared.contains(name))
+                declared << name;
+        }
+    required.sort();
+    declared.sort();
+    QCOMPARE(required, declared);
+
+    TestDir dir(TestDir::Base::Starter);
+    const QString inBase = dir.dump(QStringLiteral(
+        "SELECT lower(m.name || '.' || p.name) FROM sqlite_master m, pragma_table_info(m.name) p"
+        " WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite%' ORDER BY 1"));
+    QCOMPARE(required.join(QLatin1Char('\n')), inBase);
 }
 
 void TestTables::refusesIncompleteBase_data() {

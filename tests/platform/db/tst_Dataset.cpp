@@ -87,6 +87,8 @@ class TestDataset : public QObject {
     void fieldAccess();
     void fieldAccess_emptyReadsAsZeroEmptyFalse_data();
     void fieldAccess_emptyReadsAsZeroEmptyFalse();
+    void unknownField_isAnErrorWhereItIsNamed_data();
+    void unknownField_isAnErrorWhereItIsNamed();
 
     // filter and sort
     void filter_typedTextMatchesLiterally_data();
@@ -708,6 +710,70 @@ void TestDataset::fieldAccess_emptyReadsAsZeroEmptyFalse() {
     QCOMPARE(f.asFloat(), 0.0);
     QCOMPARE(f.asString(), QString());
     QCOMPARE(f.asBoolean(), false);
+}
+
+void TestDataset::unknownField_isAnErrorWhereItIsNamed_data() {
+    QTest::addColumn<QString>("call");
+    for (const char* call : {"field", "value", "asFloat", "setValue", "lookup key", "lookup source key",
+                             "lookup result", "sort", "index fields", "master fields"})
+        QTest::newRow(call) << QString::fromLatin1(call);
+}
+
+void TestDataset::unknownField_isAnErrorWhereItIsNamed() {
+    // A misspelt name fails at the call that names it, saying which; it never reads or writes
+    // another field, and what was there before stays.
+    QFETCH(QString, call);
+    Base base(fertilizersSql(kAbc) + QStringLiteral("INSERT INTO T_sostav_udobra (id_udobra) VALUES (1);"));
+    Dataset fertilizers(base.conn, QStringLiteral("fertilizers"));
+    defineFertilizers(fertilizers);
+    DataSource source(&fertilizers, QStringLiteral("source"));
+    Dataset composition(base.conn, QStringLiteral("composition"));
+    defineComposition(composition);
+    fertilizers.open();
+    fertilizers.setSort(QStringLiteral("name_udobra desc"));
+    const QString wrong = QStringLiteral("nmae_udobra");
+
+    const QString error = databaseError([&] {
+        if (call == QLatin1String("field"))
+            fertilizers.field(wrong);
+        else if (call == QLatin1String("value"))
+            fertilizers.value(wrong);
+        else if (call == QLatin1String("asFloat"))
+            fertilizers.asFloat(wrong);
+        else if (call == QLatin1String("setValue")) {
+            fertilizers.edit();
+            fertilizers.setValue(wrong, QStringLiteral("x"));
+        } else if (call == QLatin1String("lookup key"))
+            composition.addLookupField(QStringLiteral("name"), FieldKind::Text, 50, wrong, &fertilizers,
+                                       QStringLiteral("id_udobra"), QStringLiteral("name_udobra"));
+        else if (call == QLatin1String("lookup source key"))
+            composition.addLookupField(QStringLiteral("name"), FieldKind::Text, 50,
+                                       QStringLiteral("id_udobra"), &fertilizers, wrong,
+                                       QStringLiteral("name_udobra"));
+        else if (call == QLatin1String("lookup result"))
+            composition.addLookupField(QStringLiteral("name"), FieldKind::Text, 50,
+                                       QStringLiteral("id_udobra"), &fertilizers, QStringLiteral("id_udobra"),
+                                       wrong);
+        else if (call == QLatin1String("sort"))
+            fertilizers.setSort(wrong);
+        else if (call == QLatin1String("index fields") || call == QLatin1String("master fields")) {
+            composition.setMasterSource(&source);
+            const bool mine = call == QLatin1String("index fields");
+            composition.setIndexFieldNames(mine ? wrong : QStringLiteral("id_udobra"));
+            composition.setMasterFields(mine ? QStringLiteral("id_udobra") : wrong);
+            composition.open();
+        } else
+            QFAIL(qPrintable(QStringLiteral("unknown call ") + call));
+    });
+    QVERIFY2(error.contains(wrong), qPrintable(error));
+    QCOMPARE(composition.fieldCount(), 4);
+    QVERIFY(!composition.isOpen());
+    QCOMPARE(fertilizers.sort(), QStringLiteral("name_udobra desc"));
+    QCOMPARE(names(fertilizers), QStringLiteral("c,b,a"));
+    QCOMPARE(fertilizers.modified(), false);
+    // Probing by name stays possible, and names are matched without regard to case.
+    QCOMPARE(fertilizers.fieldIndex(wrong), -1);
+    QCOMPARE(fertilizers.field(QStringLiteral("NAME_udobra")).index(), 1);
 }
 
 // ------------------------------------------------------------------------------------------------
