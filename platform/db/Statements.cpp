@@ -75,6 +75,11 @@ void requireLiveTransaction(const Connection& c) {
             "error; nothing more of it is written."));
 }
 
+// What a failed write says, translated only when one fails: posting runs in loops over many rows.
+const char* const kInsertFailed = QT_TRANSLATE_NOOP("platform::db::Dataset", "The new row was not saved");
+const char* const kUpdateFailed = QT_TRANSLATE_NOOP("platform::db::Dataset", "The change was not saved");
+const char* const kDeleteFailed = QT_TRANSLATE_NOOP("platform::db::Dataset", "The row was not deleted");
+
 // Runs a bound statement without rows and makes it ready for the next use.
 int run(sqlite3_stmt* st) {
     const int rc = sqlite3_step(st);
@@ -85,16 +90,16 @@ int run(sqlite3_stmt* st) {
 
 }  // namespace
 
-sqlite3_stmt* Statements::prepare(StatementPtr& slot, const QString& sql, const QString& failure) {
-    if (!slot) {
-        sqlite3_stmt* st = nullptr;
-        // On failure SQLite leaves `st` null: there is nothing to finalize.
-        if (sqlite3_prepare_v2(m_connection.handle(), sql.toUtf8().constData(), -1, &st, nullptr) !=
-            SQLITE_OK)
-            m_connection.fail(failure);
-        slot.reset(st);
-    }
-    return slot.get();
+void Statements::fail(const char* what) const {
+    m_connection.fail(QCoreApplication::translate("platform::db::Dataset", what));
+}
+
+void Statements::prepare(StatementPtr& slot, const QString& sql, const char* failure) {
+    sqlite3_stmt* st = nullptr;
+    // On failure SQLite leaves `st` null: there is nothing to finalize.
+    if (sqlite3_prepare_v2(m_connection.handle(), sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+        fail(failure);
+    slot.reset(st);
 }
 
 int Statements::read(RowStore& store, const std::vector<int>& linkFields,
@@ -145,7 +150,6 @@ int Statements::read(RowStore& store, const std::vector<int>& linkFields,
 
 qint64 Statements::insert(const std::vector<QVariant>& values) {
     requireLiveTransaction(m_connection);
-    const QString failure = QCoreApplication::translate("platform::db::Dataset", "The new row was not saved");
     if (!m_insert) {
         QStringList cols, marks;
         for (const FieldDef& f : m_fields)
@@ -158,52 +162,49 @@ qint64 Statements::insert(const std::vector<QVariant>& values) {
                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                      .arg(quoted(m_table), cols.join(QStringLiteral(", ")),
                                           marks.join(QStringLiteral(", "))),
-                failure);
+                kInsertFailed);
     }
     sqlite3_stmt* st = m_insert.get();
     int pos = 1;
     for (size_t i = 0; i < m_fields.size(); ++i)
         if (written(m_fields[i])) bindValue(st, pos++, m_fields[i], values[i]);
-    if (run(st) != SQLITE_DONE) m_connection.fail(failure);
+    if (run(st) != SQLITE_DONE) fail(kInsertFailed);
     return sqlite3_last_insert_rowid(m_connection.handle());
 }
 
 bool Statements::update(quint64 changed, const std::vector<QVariant>& values, int keyField, qint64 key) {
     requireLiveTransaction(m_connection);
-    const QString failure = QCoreApplication::translate("platform::db::Dataset", "The change was not saved");
-    StatementPtr& slot = m_updates[changed];
-    if (!slot) {
+    auto it = m_updates.find(changed);
+    if (it == m_updates.end()) {
         QStringList sets;
         for (size_t i = 0; i < m_fields.size(); ++i)
             if (changed & (quint64(1) << i)) sets << quoted(m_fields[i].name) + QStringLiteral(" = ?");
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                .arg(quoted(m_table), sets.join(QStringLiteral(", ")),
-                                     quoted(m_fields[size_t(keyField)].name));
-        try {
-            prepare(slot, sql, failure);
-        } catch (...) {
-            m_updates.erase(changed);
-            throw;
-        }
+        StatementPtr prepared;
+        prepare(prepared,
+                QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                    .arg(quoted(m_table), sets.join(QStringLiteral(", ")),
+                         quoted(m_fields[size_t(keyField)].name)),
+                kUpdateFailed);
+        it = m_updates.emplace(changed, std::move(prepared)).first;
     }
-    sqlite3_stmt* st = slot.get();
+    sqlite3_stmt* st = it->second.get();
     int pos = 1;
     for (size_t i = 0; i < m_fields.size(); ++i)
         if (changed & (quint64(1) << i)) bindValue(st, pos++, m_fields[i], values[i]);
     sqlite3_bind_int64(st, pos, key);
-    if (run(st) != SQLITE_DONE) m_connection.fail(failure);
+    if (run(st) != SQLITE_DONE) fail(kUpdateFailed);
     return sqlite3_changes(m_connection.handle()) != 0;
 }
 
 void Statements::remove(int keyField, qint64 key) {
     requireLiveTransaction(m_connection);
-    const QString failure = QCoreApplication::translate("platform::db::Dataset", "The row was not deleted");
-    prepare(m_delete,
-            QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                .arg(quoted(m_table), quoted(m_fields[size_t(keyField)].name)),
-            failure);
+    if (!m_delete)
+        prepare(m_delete,
+                QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                    .arg(quoted(m_table), quoted(m_fields[size_t(keyField)].name)),
+                kDeleteFailed);
     sqlite3_bind_int64(m_delete.get(), 1, key);
-    if (run(m_delete.get()) != SQLITE_DONE) m_connection.fail(failure);
+    if (run(m_delete.get()) != SQLITE_DONE) fail(kDeleteFailed);
 }
 
 void Statements::clear() {

@@ -43,7 +43,8 @@ class Statements {
     void clear();
 
   private:
-    sqlite3_stmt* prepare(StatementPtr& slot, const QString& sql, const QString& failure);
+    void prepare(StatementPtr& slot, const QString& sql, const char* failure);
+    [[noreturn]] void fail(const char* what) const;
 
     Connection& m_connection;
     const QString& m_table;
