@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 #include <stdexcept>
 
@@ -129,10 +130,10 @@ Started::Started(const QString& dir) : m_dir(dir) {
     QDir::setCurrent(dir);
     m_program = std::make_unique<shell::Program>(editions::Edition::v1_0());
     m_program->start();
-    shell::Session& s = m_program->session();
-    s.Form1->ui.RzButton1->click();  // the fertilizer reference
-    s.Form1->ui.RzButton2->click();  // the calculator
-    m_windows = {s.Form1, s.Form2, s.Form4};
+    shell::Program& p = *m_program;
+    child<QPushButton>(*p.form1(), "RzButton1")->click();  // the fertilizer reference
+    child<QPushButton>(*p.form1(), "RzButton2")->click();  // the calculator
+    m_windows = {p.form1(), p.form2(), p.form4()};
     for (QWidget* w : m_windows)
         for (auto* g : w->findChildren<platform::ui::DBGrid*>()) m_grids.push_back(g);
     settle();
@@ -145,8 +146,8 @@ Started::~Started() {
 }
 
 schema::Tables& Started::tables() { return m_program->tables(); }
-TForm2& Started::form2() { return *m_program->session().Form2; }
-TForm4& Started::form4() { return *m_program->session().Form4; }
+TForm2& Started::form2() { return *m_program->form2(); }
+TForm4& Started::form4() { return *m_program->form4(); }
 
 void Started::settle() {
     // Twice: painting can change the layout (a scroll bar comes or goes) and ask for more.

@@ -4,13 +4,15 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
-class QWidget;
 class TForm2;
 class TForm4;
 
@@ -104,6 +106,16 @@ class Started {
     std::vector<QWidget*> m_windows;  // the main window and the two work windows
     std::vector<platform::ui::DBGrid*> m_grids;
 };
+
+// A window's control by its objectName, as the tests find it; throws when there is none.
+template <class T>
+T* child(QWidget& window, const char* name) {
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        throw std::runtime_error(std::string("no control ") + name + " in " +
+                                 qPrintable(window.objectName()));
+    return found;
+}
 
 // Processes deferred events once more and waits for nothing else.
 void processEvents();

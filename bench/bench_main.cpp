@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -154,10 +155,10 @@ void startUpProgram(benchmark::State& state, int scale) {
         p->start();
         bench::processEvents();  // the main window exposed and painted
         QEvent paintNow(QEvent::UpdateRequest);
-        QCoreApplication::sendEvent(p->session().Form1, &paintNow);
+        QCoreApplication::sendEvent(p->program().form1(), &paintNow);
         state.PauseTiming();
         for (Dataset* d : p->tables().all()) allOpen = allOpen && d->isOpen();
-        allOpen = allOpen && p->session().Form1->isVisible();
+        allOpen = allOpen && p->program().form1()->isVisible();
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
         p.reset();
         bench::processEvents();
@@ -188,7 +189,7 @@ void keystrokeBaseline(benchmark::State& state, int scale, Keystrokes keys) {
 
 void keystrokeProgram(benchmark::State& state, int scale, Keystrokes keys) {
     Started& s = started(Case::Plain, scale);
-    QLineEdit* edit = s.form4().ui.Edit1;
+    QLineEdit* edit = bench::child<QLineEdit>(s.form4(), "Edit1");
     edit->setText(keys.a);
     s.settle();
     int i = 0;
@@ -202,9 +203,10 @@ void keystrokeProgram(benchmark::State& state, int scale, Keystrokes keys) {
     const int expected = int(
         bench::scanNames(bench::fertilizerNames(bench::Sqlite(s.dir() + QStringLiteral("/base.mdb"))), keys.b)
             .size());
-    const int shown[] = {s.form4().ui.dxDBGrid1->model()->rowCount(),
-                         s.form2().ui.dxDBGrid2->model()->rowCount(), s.form4().ui.Label6->text().toInt(),
-                         s.form2().ui.Label2->text().toInt()};
+    const int shown[] = {bench::child<platform::ui::DBGrid>(s.form4(), "dxDBGrid1")->model()->rowCount(),
+                         bench::child<platform::ui::DBGrid>(s.form2(), "dxDBGrid2")->model()->rowCount(),
+                         bench::child<QLabel>(s.form4(), "Label6")->text().toInt(),
+                         bench::child<QLabel>(s.form2(), "Label2")->text().toInt()};
     for (int n : shown)
         if (n != expected) state.SkipWithError("the lists or counts do not show the matching names");
     edit->clear();
@@ -228,7 +230,7 @@ void calculateBaseline(benchmark::State& state, int scale) {
 void calculateProgram(benchmark::State& state, int scale) {
     Started& s = started(Case::Plain, scale);
     const qint64 crop = currentCrop(s);
-    QPushButton* button = s.form4().ui.Button4;
+    QPushButton* button = bench::child<QPushButton>(s.form4(), "Button4");
     for (auto _ : state) {
         button->click();
         s.settle();
@@ -242,7 +244,7 @@ void calculateProgram(benchmark::State& state, int scale) {
 
 // The first saved solution of the first crop, selected with a click on its name.
 qint64 selectFirstSaved(Started& s) {
-    bench::clickCell(*s.form4().ui.dxDBGrid5, 0, 0);
+    bench::clickCell(*bench::child<platform::ui::DBGrid>(s.form4(), "dxDBGrid5"), 0, 0);
     s.settle();
     return s.tables().T_HEAD_RAR.asInteger(QStringLiteral("id_head_rar"));
 }
@@ -261,7 +263,7 @@ void evaluateProgram(benchmark::State& state, int scale) {
     Started& s = started(Case::Plain, scale);
     const qint64 crop = currentCrop(s);
     const qint64 header = selectFirstSaved(s);
-    platform::ui::DBGrid& names = *s.form4().ui.dxDBGrid5;
+    platform::ui::DBGrid& names = *bench::child<platform::ui::DBGrid>(s.form4(), "dxDBGrid5");
     for (auto _ : state) {
         bench::clickCell(names, 0, 0);
         s.settle();
@@ -298,7 +300,7 @@ void completeProgram(benchmark::State& state, int scale) {
     schema::Tables& t = s.tables();
     const qint64 crop = newCrop(s);
     const QString undo = QStringLiteral("DELETE FROM t_konc WHERE id_kult = %1").arg(crop);
-    platform::ui::DBGrid& crops = *s.form4().ui.dxDBGrid6;
+    platform::ui::DBGrid& crops = *bench::child<platform::ui::DBGrid>(s.form4(), "dxDBGrid6");
     const int row = t.ADOTable3.recordCount() - 1;  // the new crop comes last
     const auto restore = [&] {
         t.ADOConnection1.execute(undo);
@@ -328,7 +330,7 @@ void completeProgram(benchmark::State& state, int scale) {
 void selectLargeSaved(benchmark::State& state, Started& s) {
     s.tables().T_HEAD_RAR.last();
     s.settle();
-    if (s.form4().ui.dxDBGrid4->model()->rowCount() != 5000)
+    if (bench::child<platform::ui::DBGrid>(s.form4(), "dxDBGrid4")->model()->rowCount() != 5000)
         state.SkipWithError("the lines grid does not show 5,000 rows");
 }
 
@@ -336,15 +338,17 @@ void exportBaseline(benchmark::State& state, int scale) {
     Started& s = started(Case::Export, scale);
     selectLargeSaved(state, s);
     for (auto _ : state) {
-        bench::writeCsv(*s.form4().ui.dxDBGrid4, QStringLiteral("Состав р-ра.csv"));
-        bench::writeCsv(*s.form4().ui.dxDBGrid3, QStringLiteral("Концентрация р-ра.csv"));
+        bench::writeCsv(*bench::child<platform::ui::DBGrid>(s.form4(), "dxDBGrid4"),
+                        QStringLiteral("Состав р-ра.csv"));
+        bench::writeCsv(*bench::child<platform::ui::DBGrid>(s.form4(), "dxDBGrid3"),
+                        QStringLiteral("Концентрация р-ра.csv"));
     }
 }
 
 void exportProgram(benchmark::State& state, int scale) {
     Started& s = started(Case::Export, scale);
     selectLargeSaved(state, s);
-    QAction* action = s.form4().EXCEL1;
+    QAction* action = bench::child<QAction>(s.form4(), "EXCEL1");
     for (auto _ : state) {
         action->trigger();
         s.settle();

@@ -2,37 +2,44 @@
 // The calculator: the fertilizer list, the working solution and its calculation, the crop's
 // targets with the strength slider, and the saved solutions with their export.
 #include <QWidget>
+#include <memory>
 
-#include "calculator/Calculation.h"
-#include "platform/ui/DBGrid.h"
-#include "shell/Session.h"
-#include "ui_Unit4.h"
+#include "session/Session.h"
 
 class QMenu;
 class QAction;
 
-class TForm4 : public QWidget {
+namespace Ui {
+class TForm4;
+}
+namespace platform::ui {
+class Splitter;
+}
+
+class TForm4 final : public QWidget {
     Q_OBJECT
   public:
-    explicit TForm4(shell::Session& session, QWidget* parent = nullptr);
-
-    Ui::TForm4 ui;
-    QMenu* PopupMenu1 = nullptr;
-    QMenu* PopupMenu2 = nullptr;
-    QAction* N1 = nullptr;
-    QAction* N5 = nullptr;
-    QAction* N2 = nullptr;
-    QAction* N3 = nullptr;
-    QAction* N4 = nullptr;
-    QAction* EXCEL1 = nullptr;
+    explicit TForm4(session::Session& session, QWidget* parent = nullptr);
+    ~TForm4() override;
 
     // The count of the fertilizer list, kept by the fertilizer reference.
     void setFertilizerCount(const QString& text);
     // Bar positions of RzSplitter1 .. RzSplitter5, for the layout file.
     int splitterPosition(int index) const;
     void setSplitterPosition(int index, int position);
-    const calc::CalculatorState& state() const { return m_state; }
 
+  Q_SIGNALS:
+    // "Сохранить": the name dialog, to save the working solution under a new name.
+    void nameDialogRequested();
+    // "изменить название": the name dialog, to rename the selected saved solution.
+    void renameRequested(const QString& name);
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+  private Q_SLOTS:
     void Edit1Change();
     void dxDBGrid1ColumnClick();
     void Button1Click();
@@ -57,19 +64,23 @@ class TForm4 : public QWidget {
     void FormClose();
     void FormResize();
 
-  protected:
-    void closeEvent(QCloseEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-
   private:
     void setUpGrids();
+    void setUpMenus();
     void useSplitPanels();
     void useFixedPanes();
     void connectHandlers();
     platform::ui::Splitter* splitter(int index) const;
 
-    shell::Session& m_session;
+    std::unique_ptr<Ui::TForm4> ui;
+    session::Session& m_session;
     schema::Tables& m_t;
-    calc::CalculatorState m_state;
+    QMenu* PopupMenu1 = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* N5 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* N3 = nullptr;
+    QAction* N4 = nullptr;
+    QAction* EXCEL1 = nullptr;
 };

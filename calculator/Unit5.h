@@ -1,26 +1,36 @@
 #pragma once
 // The name dialog: saves the working solution under a new name, or renames the selected saved
-// solution when the main window's rename mode is 1. Modeless; closing only hides it.
+// solution when the session's rename mode is 1. Modeless; closing only hides it.
 #include <QWidget>
+#include <memory>
 
-#include "shell/Session.h"
-#include "ui_Unit5.h"
+#include "session/Session.h"
 
-class TForm5 : public QWidget {
+namespace Ui {
+class TForm5;
+}
+
+class TForm5 final : public QWidget {
     Q_OBJECT
   public:
-    explicit TForm5(shell::Session& session, QWidget* parent = nullptr);
+    explicit TForm5(session::Session& session, QWidget* parent = nullptr);
+    ~TForm5() override;
 
-    Ui::TForm5 ui;
-
-    void Button1Click();
-    void Button2Click();
-    void Edit1KeyDown(int key);
+    // Shows the dialog (or brings it to the front) with the name it holds.
+    void open();
+    // Shows the dialog with a saved solution's name to rename.
+    void openToRename(const QString& name);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* e) override;
 
+  private Q_SLOTS:
+    void Button1Click();
+    void Button2Click();
+    void Edit1KeyDown(int key);
+
   private:
-    shell::Session& m_session;
+    std::unique_ptr<Ui::TForm5> ui;
+    session::Session& m_session;
 };

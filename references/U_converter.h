@@ -2,17 +2,19 @@
 // The concentration converter: an amount per volume (mg, g or ml per litre or cubic decimetre)
 // as the percentage a fertilizer's composition takes. It touches no table; closing only hides it.
 #include <QWidget>
+#include <memory>
 
-#include "shell/Session.h"
-#include "ui_U_converter.h"
+namespace Ui {
+class TF_Converter;
+}
 
-class TF_Converter : public QWidget {
+class TF_Converter final : public QWidget {
     Q_OBJECT
   public:
-    explicit TF_Converter(shell::Session& session, QWidget* parent = nullptr);
+    explicit TF_Converter(QWidget* parent = nullptr);
+    ~TF_Converter() override;
 
-    Ui::TF_Converter ui;
-
+  private Q_SLOTS:
     void Edit1Change();
     void ComboBox1Change();
 
@@ -21,4 +23,6 @@ class TF_Converter : public QWidget {
     void convert(const QString& emptyText);
     // The item whose text the box shows, -1 when the typed text is no item's.
     int selectedUnit() const;
+
+    std::unique_ptr<Ui::TF_Converter> ui;
 };

@@ -6,11 +6,11 @@
 #include <QMouseEvent>
 #include <algorithm>
 
-#include "calculator/Unit4.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/ListActions.h"
 #include "platform/ui/WindowGeometry.h"
-#include "references/U_converter.h"
+#include "ui_Unit2.h"
 
 using platform::ui::BusyCursor;
 using platform::ui::DBNavigator;
@@ -25,44 +25,45 @@ constexpr int kMinSearchWidth = 30;
 
 }  // namespace
 
-TForm2::TForm2(shell::Session& session, QWidget* parent)
-    : QWidget(parent), m_session(session), m_t(session.tables) {
-    ui.setupUi(this);
+TForm2::TForm2(session::Session& session, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm2>()), m_session(session), m_t(session.tables) {
+    ui->setupUi(this);
     setWindowFlag(Qt::Window);
     const editions::Edition& edition = session.edition;
 
     setUpGrids(edition);
-    ui.DBNavigator2->setDataSource(&m_t.DS_UDobRA);
-    ui.DBNavigator4->setDataSource(&m_t.DS_SOSTAV);
+    ui->DBNavigator2->setDataSource(&m_t.DS_UDobRA);
+    ui->DBNavigator4->setDataSource(&m_t.DS_SOSTAV);
 
     if (edition.splitPanels) {
-        ui.RzSplitter1->setFixedPane(platform::ui::Splitter::Pane::Second);
-        ui.RzSplitter1->setPosition(294);
+        ui->RzSplitter1->setFixedPane(platform::ui::Splitter::Pane::Second);
+        ui->RzSplitter1->setPosition(294);
     } else {
         useFixedPanes();
     }
-    if (!edition.converter) ui.Button1->hide();
+    if (!edition.converter) ui->Button1->hide();
     if (edition.secondCompositionNavigator) {
         // Where the converter button would be: a second navigator on the composition.
-        ui.Panel7Lead->changeSize(11, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
-        ui.DBNavigator3->setDataSource(&m_t.DS_SOSTAV);
-        ui.DBNavigator3->show();
-        ui.Panel5->setFixedHeight(36);
-        ui.DBNavigator2->move(ui.DBNavigator2->x(), 6);
-        safeConnect(ui.DBNavigator3, &DBNavigator::clicked, this,
+        ui->Panel7Lead->changeSize(11, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        ui->DBNavigator3->setDataSource(&m_t.DS_SOSTAV);
+        ui->DBNavigator3->show();
+        ui->Panel5->setFixedHeight(36);
+        ui->DBNavigator2->move(ui->DBNavigator2->x(), 6);
+        safeConnect(ui->DBNavigator3, &DBNavigator::clicked, this,
                     [this](DBNavigator::Button b) { DBNavigator3Click(b); });
     }
 
-    safeConnect(ui.Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
-    safeConnect(ui.dxDBGrid2, &platform::ui::DBGrid::headerClicked, this, [this] { dxDBGrid2ColumnClick(); });
+    safeConnect(ui->Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+    safeConnect(ui->dxDBGrid2, &platform::ui::DBGrid::headerClicked, this,
+                [this] { dxDBGrid2ColumnClick(); });
     safeConnect(&m_t.DS_UDobRA, &platform::db::DataSource::dataChange, this,
                 [this] { DS_UDobRADataChange(); });
-    safeConnect(ui.DBNavigator4, &DBNavigator::clicked, this,
+    safeConnect(ui->DBNavigator4, &DBNavigator::clicked, this,
                 [this](DBNavigator::Button b) { DBNavigator3Click(b); });
-    safeConnect(ui.Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    safeConnect(ui->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     // The grid's own clicked() reports clicks on cells only, and a fertilizer being entered has
     // no composition rows to click: any click into the grid counts.
-    ui.dxDBGrid1->viewport()->installEventFilter(this);
+    ui->dxDBGrid1->viewport()->installEventFilter(this);
 
     if (edition.splitPanels)
         platform::ui::setOuterSize(this, 627, 603);
@@ -71,8 +72,10 @@ TForm2::TForm2(shell::Session& session, QWidget* parent)
     platform::ui::centerOnScreen(this);
 }
 
+TForm2::~TForm2() = default;
+
 void TForm2::setUpGrids(const editions::Edition& edition) {
-    auto* list = ui.dxDBGrid2;
+    auto* list = ui->dxDBGrid2;
     list->setColumns({GridColumn{QStringLiteral("dxDBGrid2name_udobra"), QStringLiteral("name_udobra"),
                                  QStringLiteral("Название"), 196}});
     list->setEditingEnabled(true);  // names are typed here
@@ -94,7 +97,7 @@ void TForm2::setUpGrids(const editions::Edition& edition) {
     amount.minimum = 0.0001;
     amount.maximum = 100;
     amount.step = 0.0001;
-    auto* composition = ui.dxDBGrid1;
+    auto* composition = ui->dxDBGrid1;
     composition->setColumns({element, amount});
     composition->setProportionalWidths(true);
     composition->setScrollBars(platform::ui::ScrollBars::Vertical);
@@ -111,72 +114,56 @@ void TForm2::setUpGrids(const editions::Edition& edition) {
 void TForm2::useFixedPanes() {
     // The earlier layout: no split view; the two panes share the group box's width equally, which
     // is what halving both of them on every resize amounted to.
-    auto* panes = new QWidget(ui.GroupBox1);
+    auto* panes = new QWidget(ui->GroupBox1);
     panes->setObjectName(QStringLiteral("Panel2"));
     auto* row = new QHBoxLayout(panes);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    for (QWidget* pane : {static_cast<QWidget*>(ui.GroupBox3), static_cast<QWidget*>(ui.RzPanel1)}) {
+    for (QWidget* pane : {static_cast<QWidget*>(ui->GroupBox3), static_cast<QWidget*>(ui->RzPanel1)}) {
         // Narrower than their contents rather than unequal: the contents are clipped.
         pane->setMinimumWidth(1);
         row->addWidget(pane, 1);
     }
-    delete ui.GroupBox1Layout->replaceWidget(ui.RzSplitter1, panes);
-    delete ui.RzSplitter1;
-    ui.RzSplitter1 = nullptr;
+    delete ui->GroupBox1Layout->replaceWidget(ui->RzSplitter1, panes);
+    delete ui->RzSplitter1;
+    ui->RzSplitter1 = nullptr;
 
-    ui.Button1->setFont(QFont());  // normal type, at the left of its bar
-    ui.Panel7Lead->changeSize(8, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    ui->Button1->setFont(QFont());  // normal type, at the left of its bar
+    ui->Panel7Lead->changeSize(8, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
 }
 
 int TForm2::splitterPosition() const {
-    return ui.RzSplitter1 ? ui.RzSplitter1->position() : ui.GroupBox3->width();
+    return ui->RzSplitter1 ? ui->RzSplitter1->position() : ui->GroupBox3->width();
 }
 
 void TForm2::setSplitterPosition(int position) {
-    if (ui.RzSplitter1) ui.RzSplitter1->setPosition(position);
+    if (ui->RzSplitter1) ui->RzSplitter1->setPosition(position);
 }
 
 void TForm2::Edit1Change() {
     // Every keystroke filters the whole list, here and in the calculator.
     BusyCursor busy;
-    platform::db::Dataset& list = m_t.T_Udobra;
-    const QString text = ui.Edit1->text();
-    if (text.isEmpty()) {
-        // The filter text stays: switching filtering on again brings it back.
-        list.setFiltered(false);
-        return;
-    }
-    // The typed text goes in as it is: the filter matches it literally.
-    list.setFilter(QStringLiteral("name_udobra like %") + text + QStringLiteral("%"));
-    list.setFiltered(true);
+    platform::ui::searchList(m_t.T_Udobra, QStringLiteral("name_udobra"), ui->Edit1->text());
 }
 
 void TForm2::dxDBGrid2ColumnClick() {
     BusyCursor busy;  // the whole list is sorted again
-    auto* grid = ui.dxDBGrid2;
-    const int column = grid->columnIndex(QStringLiteral("dxDBGrid2name_udobra"));
-    if (grid->sortMark(column) == SortMark::Down) {
-        grid->setSortMark(column, SortMark::Up);
-        m_t.T_Udobra.setSort(QStringLiteral("name_udobra DESC"));
-    } else {
-        grid->setSortMark(column, SortMark::Down);
-        m_t.T_Udobra.setSort(QStringLiteral("name_udobra ASC"));
-    }
+    platform::ui::toggleSort(*ui->dxDBGrid2,
+                             ui->dxDBGrid2->columnIndex(QStringLiteral("dxDBGrid2name_udobra")), m_t.T_Udobra,
+                             QStringLiteral("name_udobra"));
 }
 
 void TForm2::DS_UDobRADataChange() {
     const QString count = QString::number(m_t.T_Udobra.recordCount());
-    ui.Label2->setText(count);
-    // The calculator is created after this window; its list has no data before open-all.
-    if (m_session.Form4) m_session.Form4->setFertilizerCount(count);
+    ui->Label2->setText(count);
+    Q_EMIT fertilizerCountChanged(count);
 }
 
 void TForm2::FormResize() {
     // Each pane's group box fills its pane (of the split view, or of the equal halves), so of
     // halving the width only the search box is left to set.
-    const int half = ui.GroupBox1->width() / 2;
-    ui.Edit1->resize(std::max(half - 90, kMinSearchWidth), ui.Edit1->height());
+    const int half = ui->GroupBox1->width() / 2;
+    ui->Edit1->resize(std::max(half - 90, kMinSearchWidth), ui->Edit1->height());
 }
 
 void TForm2::dxDBGrid1Click() {
@@ -187,9 +174,7 @@ void TForm2::DBNavigator3Click(DBNavigator::Button button) {
     if (button == DBNavigator::Button::Insert && m_t.T_Udobra.modified()) m_t.T_Udobra.post();
 }
 
-void TForm2::Button1Click() {
-    if (m_session.F_Converter) platform::ui::showOrRaise(m_session.F_Converter);
-}
+void TForm2::Button1Click() { Q_EMIT converterRequested(); }
 
 void TForm2::FormClose() { m_session.connectionCycle(); }
 
@@ -209,7 +194,7 @@ void TForm2::showEvent(QShowEvent* e) {
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui.dxDBGrid1->viewport() && event->type() == QEvent::MouseButtonRelease &&
+    if (watched == ui->dxDBGrid1->viewport() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         platform::ui::runHandler([this] { dxDBGrid1Click(); });
     return QWidget::eventFilter(watched, event);

@@ -5,23 +5,23 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/WindowGeometry.h"
-#include "references/Unit6.h"
+#include "ui_Unit3.h"
 
 using platform::ui::Application;
 using platform::ui::DBNavigator;
 using platform::ui::GridColumn;
 using platform::ui::safeConnect;
 
-TForm3::TForm3(shell::Session& session, QWidget* parent)
-    : QWidget(parent), m_session(session), m_t(session.tables) {
-    ui.setupUi(this);
+TForm3::TForm3(session::Session& session, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm3>()), m_session(session), m_t(session.tables) {
+    ui->setupUi(this);
     setWindowFlag(Qt::Window);
 
     // No delete here: elements go only through "удалить", which guards the key elements.
-    ui.DBNavigator2->setButtons({DBNavigator::Button::Insert, DBNavigator::Button::Post});
-    ui.DBNavigator2->setDataSource(&m_t.DS_Element);
+    ui->DBNavigator2->setButtons({DBNavigator::Button::Insert, DBNavigator::Button::Post});
+    ui->DBNavigator2->setDataSource(&m_t.DS_Element);
 
-    auto* grid = ui.dxDBGrid1;
+    auto* grid = ui->dxDBGrid1;
     GridColumn symbol{QStringLiteral("dxDBGrid1Smallname_element"), QStringLiteral("Smallname_element"),
                       QStringLiteral("Обозн."), 48};
     GridColumn fullName{QStringLiteral("dxDBGrid1fullname_element"), QStringLiteral("fullname_element"),
@@ -40,9 +40,9 @@ TForm3::TForm3(shell::Session& session, QWidget* parent)
     grid->setKeyboardInsertDelete(false);
     grid->setDataSource(&m_t.DS_Element);
 
-    safeConnect(ui.Button4, &QPushButton::clicked, this, [this] { Button2Click(); });
-    safeConnect(ui.Button5, &QPushButton::clicked, this, [this] { Button3Click(); });
-    safeConnect(ui.Button6, &QPushButton::clicked, this, [this] { Button1Click(); });
+    safeConnect(ui->Button4, &QPushButton::clicked, this, [this] { Button2Click(); });
+    safeConnect(ui->Button5, &QPushButton::clicked, this, [this] { Button3Click(); });
+    safeConnect(ui->Button6, &QPushButton::clicked, this, [this] { Button1Click(); });
 
     platform::ui::setOuterSize(this, 465, 630);
     platform::ui::centerOnScreen(this);
@@ -51,6 +51,8 @@ TForm3::TForm3(shell::Session& session, QWidget* parent)
     m_t.T_KOF.open();
     m_t.T_Element.open();
 }
+
+TForm3::~TForm3() = default;
 
 void TForm3::Button2Click() {
     platform::db::Dataset& elements = m_t.T_Element;
@@ -69,7 +71,7 @@ void TForm3::Button2Click() {
     elements.remove();
 }
 
-void TForm3::Button3Click() { platform::ui::showOrRaise(m_session.Form6); }
+void TForm3::Button3Click() { Q_EMIT coefficientsRequested(); }
 
 void TForm3::Button1Click() { close(); }
 

@@ -3,26 +3,35 @@
 // Its two tables, T_Element and T_KOF, are open from the moment the window is created; the
 // coefficient reference edits the same T_KOF.
 #include <QWidget>
+#include <memory>
 
-#include "shell/Session.h"
-#include "ui_Unit3.h"
+#include "session/Session.h"
 
-class TForm3 : public QWidget {
+namespace Ui {
+class TForm3;
+}
+
+class TForm3 final : public QWidget {
     Q_OBJECT
   public:
-    explicit TForm3(shell::Session& session, QWidget* parent = nullptr);
+    explicit TForm3(session::Session& session, QWidget* parent = nullptr);
+    ~TForm3() override;
 
-    Ui::TForm3 ui;
+  Q_SIGNALS:
+    // "коэффициэнты": the coefficient reference.
+    void coefficientsRequested();
 
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+
+  private Q_SLOTS:
     void Button2Click();  // "удалить"
     void Button3Click();  // "коэффициэнты"
     void Button1Click();  // "выход"
     void FormClose();
 
-  protected:
-    void closeEvent(QCloseEvent* e) override;
-
   private:
-    shell::Session& m_session;
+    std::unique_ptr<Ui::TForm3> ui;
+    session::Session& m_session;
     schema::Tables& m_t;
 };

@@ -3,16 +3,23 @@
 // It owns no table: it edits the element reference's T_KOF and picks from the calculator's list
 // of plain elements. Closing it only hides it.
 #include <QWidget>
+#include <memory>
 
-#include "shell/Session.h"
-#include "ui_Unit6.h"
+#include "session/Session.h"
 
-class TForm6 : public QWidget {
+namespace Ui {
+class TForm6;
+}
+
+class TForm6 final : public QWidget {
     Q_OBJECT
   public:
-    explicit TForm6(shell::Session& session, QWidget* parent = nullptr);
+    explicit TForm6(session::Session& session, QWidget* parent = nullptr);
+    ~TForm6() override;
 
-    Ui::TForm6 ui;
-
+  private Q_SLOTS:
     void Button1Click();  // "выход"
+
+  private:
+    std::unique_ptr<Ui::TForm6> ui;
 };

@@ -1,71 +1,24 @@
-#include "shell/Session.h"
+#include "session/Session.h"
 
-#include "calculator/Unit4.h"
+#include "calculator/Calculation.h"
 #include "platform/Errors.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DBGrid.h"
-#include "platform/ui/WindowGeometry.h"
-#include "references/Unit2.h"
-#include "references/Unit3.h"
-#include "shell/LayoutFile.h"
 
-namespace shell {
-namespace {
+namespace session {
 
-// Applies the layout file's values to the three work windows.
-class WindowsLayout : public LayoutTarget {
-  public:
-    explicit WindowsLayout(Session& s) : m_s(s) {}
+Session::Session(const editions::Edition& edition, schema::Tables& tables)
+    : edition(edition), tables(tables), m_calculator(std::make_unique<calc::CalculatorState>()) {}
 
-    QWidget* window(WorkWindow w) const {
-        switch (w) {
-            case WorkWindow::Elements:
-                return m_s.Form3;
-            case WorkWindow::Fertilizers:
-                return m_s.Form2;
-            case WorkWindow::Calculator:
-                return m_s.Form4;
-        }
-        return nullptr;
-    }
-    void maximize(WorkWindow w) override {
-        QWidget* win = window(w);
-        win->setWindowState(win->windowState() | Qt::WindowMaximized);
-    }
-    void setOuterHeight(WorkWindow w, int h) override { platform::ui::setOuterHeight(window(w), h); }
-    void setOuterWidth(WorkWindow w, int v) override { platform::ui::setOuterWidth(window(w), v); }
-    void setSplitterPosition(SplitterSlot s, int pos) override {
-        if (s == SplitterSlot::Fertilizers1)
-            m_s.Form2->setSplitterPosition(pos);
-        else
-            m_s.Form4->setSplitterPosition(int(s), pos);  // RzSplitter1 .. RzSplitter5
-    }
-
-  private:
-    Session& m_s;
-};
-
-}  // namespace
+Session::~Session() = default;
 
 void Session::readAndApplyLayout() {
-    if (!edition.layoutFile) return;
-    WindowsLayout target(*this);
-    shell::readAndApplyLayout(kLayoutFileName, target);
+    if (edition.layoutFile && m_layout) m_layout->readAndApply();
 }
 
 void Session::writeLayout() {
-    if (!edition.layoutFile) return;
-    Layout l;
-    QWidget* windows[] = {Form3, Form2, Form4};
-    for (int i = 0; i < 3; ++i) {
-        l.maximized[size_t(i)] = windows[i]->isMaximized();
-        l.height[size_t(i)] = platform::ui::outerHeight(windows[i]);
-        l.width[size_t(i)] = platform::ui::outerWidth(windows[i]);
-    }
-    l.splitter[0] = Form2->splitterPosition();
-    for (int i = 1; i <= 5; ++i) l.splitter[size_t(i)] = Form4->splitterPosition(i);
-    shell::writeLayout(kLayoutFileName, l);
+    if (edition.layoutFile && m_layout) m_layout->write();
 }
 
 void Session::openAll(LayoutFailure failure) {
@@ -104,4 +57,4 @@ void Session::connectionCycle() {
     openAll(layoutWritten ? LayoutFailure::Said : LayoutFailure::Silent);
 }
 
-}  // namespace shell
+}  // namespace session

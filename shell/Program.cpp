@@ -11,10 +11,12 @@
 #include "calculator/Unit5.h"
 #include "platform/Errors.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/WindowGeometry.h"
 #include "references/U_converter.h"
 #include "references/Unit2.h"
 #include "references/Unit3.h"
 #include "references/Unit6.h"
+#include "shell/LayoutFile.h"
 #include "shell/Unit1.h"
 #include "translations/Catalogue.h"
 
@@ -53,30 +55,77 @@ void requireDatabaseFile(const platform::db::Connection& connection) {
             .arg(file.fileName(), folder, shellWord(folder)));
 }
 
+// The layout file's values for the three work windows, and the layout read back from them.
+class Program::Layout final : public session::WindowLayout, private LayoutTarget {
+  public:
+    Layout(TForm2& fertilizers, TForm3& elements, TForm4& calculator)
+        : m_fertilizers(fertilizers), m_elements(elements), m_calculator(calculator) {}
+
+    void readAndApply() override { shell::readAndApplyLayout(kLayoutFileName, *this); }
+
+    void write() override {
+        shell::Layout l;
+        QWidget* windows[] = {&m_elements, &m_fertilizers, &m_calculator};
+        for (int i = 0; i < 3; ++i) {
+            l.maximized[size_t(i)] = windows[i]->isMaximized();
+            l.height[size_t(i)] = platform::ui::outerHeight(windows[i]);
+            l.width[size_t(i)] = platform::ui::outerWidth(windows[i]);
+        }
+        l.splitter[0] = m_fertilizers.splitterPosition();
+        for (int i = 1; i <= 5; ++i) l.splitter[size_t(i)] = m_calculator.splitterPosition(i);
+        shell::writeLayout(kLayoutFileName, l);
+    }
+
+  private:
+    QWidget* window(WorkWindow w) const {
+        switch (w) {
+            case WorkWindow::Elements:
+                return &m_elements;
+            case WorkWindow::Fertilizers:
+                return &m_fertilizers;
+            case WorkWindow::Calculator:
+                return &m_calculator;
+        }
+        return nullptr;
+    }
+    void maximize(WorkWindow w) override {
+        QWidget* win = window(w);
+        win->setWindowState(win->windowState() | Qt::WindowMaximized);
+    }
+    void setOuterHeight(WorkWindow w, int h) override { platform::ui::setOuterHeight(window(w), h); }
+    void setOuterWidth(WorkWindow w, int v) override { platform::ui::setOuterWidth(window(w), v); }
+    void setSplitterPosition(SplitterSlot s, int pos) override {
+        if (s == SplitterSlot::Fertilizers1)
+            m_fertilizers.setSplitterPosition(pos);
+        else
+            m_calculator.setSplitterPosition(int(s), pos);  // RzSplitter1 .. RzSplitter5
+    }
+
+    TForm2& m_fertilizers;
+    TForm3& m_elements;
+    TForm4& m_calculator;
+};
+
 Program::Program(const editions::Edition& edition)
-    : m_tables(std::make_unique<schema::Tables>()), m_session(std::make_unique<Session>(edition, *m_tables)) {
+    : m_tables(std::make_unique<schema::Tables>()),
+      m_session(std::make_unique<session::Session>(edition, *m_tables)) {
     // The main window's connection would fail on it too; this says how to make the file.
     requireDatabaseFile(m_tables->ADOConnection1);
-    Session& s = *m_session;
+    session::Session& s = *m_session;
     m_form1 = std::make_unique<TForm1>(s);
-    s.Form1 = m_form1.get();
     m_form2 = std::make_unique<TForm2>(s);
-    s.Form2 = m_form2.get();
     m_form3 = std::make_unique<TForm3>(s);
-    s.Form3 = m_form3.get();
     m_form4 = std::make_unique<TForm4>(s);
-    s.Form4 = m_form4.get();
     m_form5 = std::make_unique<TForm5>(s);
-    s.Form5 = m_form5.get();
     m_form6 = std::make_unique<TForm6>(s);
-    s.Form6 = m_form6.get();
-    if (edition.converter) {
-        m_converter = std::make_unique<TF_Converter>(s);
-        s.F_Converter = m_converter.get();
-    }
+    if (edition.converter) m_converter = std::make_unique<TF_Converter>();
+    m_layout = std::make_unique<Layout>(*m_form2, *m_form3, *m_form4);
+    s.setWindowLayout(m_layout.get());
+    wire();
 }
 
 Program::~Program() {
+    m_session->setWindowLayout(nullptr);
     // Windows go before the tables they show.
     m_converter.reset();
     m_form6.reset();
@@ -85,6 +134,25 @@ Program::~Program() {
     m_form3.reset();
     m_form2.reset();
     m_form1.reset();
+}
+
+void Program::wire() {
+    using platform::ui::showOrRaise;
+    QObject::connect(m_form1.get(), &TForm1::fertilizersRequested, m_form2.get(),
+                     [w = m_form2.get()] { showOrRaise(w); });
+    QObject::connect(m_form1.get(), &TForm1::calculatorRequested, m_form4.get(),
+                     [w = m_form4.get()] { showOrRaise(w); });
+    QObject::connect(m_form1.get(), &TForm1::elementsRequested, m_form3.get(),
+                     [w = m_form3.get()] { showOrRaise(w); });
+    QObject::connect(m_form2.get(), &TForm2::fertilizerCountChanged, m_form4.get(),
+                     &TForm4::setFertilizerCount);
+    if (m_converter)
+        QObject::connect(m_form2.get(), &TForm2::converterRequested, m_converter.get(),
+                         [w = m_converter.get()] { showOrRaise(w); });
+    QObject::connect(m_form3.get(), &TForm3::coefficientsRequested, m_form6.get(),
+                     [w = m_form6.get()] { showOrRaise(w); });
+    QObject::connect(m_form4.get(), &TForm4::nameDialogRequested, m_form5.get(), &TForm5::open);
+    QObject::connect(m_form4.get(), &TForm4::renameRequested, m_form5.get(), &TForm5::openToRename);
 }
 
 void Program::start() { m_form1->show(); }

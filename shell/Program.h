@@ -1,10 +1,23 @@
 #pragma once
 // Start-up: the tables, the session and the seven windows, created once in their fixed order and
-// kept until the program ends.
+// kept until the program ends. The program owns the windows, wires them to each other and lays
+// them out; below it, the windows know only the session and never each other.
 #include <memory>
 
 #include "editions/Edition.h"
-#include "shell/Session.h"
+#include "session/Session.h"
+
+class TForm1;
+class TForm2;
+class TForm3;
+class TForm4;
+class TForm5;
+class TForm6;
+class TF_Converter;
+
+namespace platform::db {
+class Connection;
+}
 
 namespace shell {
 
@@ -15,14 +28,26 @@ class Program {
     explicit Program(const editions::Edition& edition);
     ~Program();
 
-    Session& session() { return *m_session; }
+    session::Session& session() { return *m_session; }
     schema::Tables& tables() { return *m_tables; }
     // Shows the main window, whose FormShow opens all tables.
     void start();
 
+    TForm1* form1() const { return m_form1.get(); }
+    TForm2* form2() const { return m_form2.get(); }
+    TForm3* form3() const { return m_form3.get(); }
+    TForm4* form4() const { return m_form4.get(); }
+    TForm5* form5() const { return m_form5.get(); }
+    TForm6* form6() const { return m_form6.get(); }
+    TF_Converter* converter() const { return m_converter.get(); }  // null in editions without one
+
   private:
+    class Layout;
+    void wire();
+
     std::unique_ptr<schema::Tables> m_tables;
-    std::unique_ptr<Session> m_session;
+    std::unique_ptr<session::Session> m_session;
+    std::unique_ptr<Layout> m_layout;
     std::unique_ptr<TForm1> m_form1;
     std::unique_ptr<TForm2> m_form2;
     std::unique_ptr<TForm3> m_form3;

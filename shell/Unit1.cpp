@@ -2,31 +2,32 @@
 
 #include <QCloseEvent>
 
-#include "calculator/Unit4.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DBGrid.h"
 #include "platform/ui/WindowGeometry.h"
-#include "references/Unit2.h"
-#include "references/Unit3.h"
+#include "ui_Unit1.h"
 
 using platform::ui::runHandler;
 using platform::ui::safeConnect;
 
-TForm1::TForm1(shell::Session& session, QWidget* parent) : QWidget(parent), m_session(session) {
-    ui.setupUi(this);
+TForm1::TForm1(session::Session& session, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), m_session(session) {
+    ui->setupUi(this);
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window | Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setWindowTitle(session.edition.mainCaption());
     platform::ui::centerOnScreen(this);
     // "Удобрения" first, then "Калькулятор" and "Элементы" (the tab order of the .ui), whatever
     // order the buttons stand in.
-    ui.RzButton1->setFocus();
-    safeConnect(ui.RzButton1, &QPushButton::clicked, this, [this] { RzButton1Click(); });
-    safeConnect(ui.RzButton2, &QPushButton::clicked, this, [this] { RzButton2Click(); });
-    safeConnect(ui.RzButton3, &QPushButton::clicked, this, [this] { RzButton3Click(); });
+    ui->RzButton1->setFocus();
+    safeConnect(ui->RzButton1, &QPushButton::clicked, this, [this] { RzButton1Click(); });
+    safeConnect(ui->RzButton2, &QPushButton::clicked, this, [this] { RzButton2Click(); });
+    safeConnect(ui->RzButton3, &QPushButton::clicked, this, [this] { RzButton3Click(); });
     // The tables' connection opens while the main window is created.
     session.tables.ADOConnection1.setConnected(true);
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
@@ -47,18 +48,28 @@ void TForm1::closeEvent(QCloseEvent* e) {
 }
 
 void TForm1::FormShow() {
-    renameMode = 0;
+    m_session.renameMode = 0;
     m_session.openAll();
 }
 
 void TForm1::FormClose() { m_session.closeAll(); }
 
-void TForm1::openWorkWindow(QWidget* w) {
+void TForm1::readLayout() {
     // A layout that cannot be read is reported, but the window opens all the same.
     runHandler([this] { m_session.readAndApplyLayout(); });
-    platform::ui::showOrRaise(w);
 }
 
-void TForm1::RzButton1Click() { openWorkWindow(m_session.Form2); }
-void TForm1::RzButton2Click() { openWorkWindow(m_session.Form4); }
-void TForm1::RzButton3Click() { openWorkWindow(m_session.Form3); }
+void TForm1::RzButton1Click() {
+    readLayout();
+    Q_EMIT fertilizersRequested();
+}
+
+void TForm1::RzButton2Click() {
+    readLayout();
+    Q_EMIT calculatorRequested();
+}
+
+void TForm1::RzButton3Click() {
+    readLayout();
+    Q_EMIT elementsRequested();
+}

@@ -2,34 +2,40 @@
 // The main window: a small launcher with three buttons for the three work windows. Showing it
 // opens all tables; closing it closes them and ends the program.
 #include <QWidget>
+#include <memory>
 
-#include "shell/Session.h"
-#include "ui_Unit1.h"
+#include "session/Session.h"
 
-class TForm1 : public QWidget {
+namespace Ui {
+class TForm1;
+}
+
+class TForm1 final : public QWidget {
     Q_OBJECT
   public:
-    explicit TForm1(shell::Session& session, QWidget* parent = nullptr);
+    explicit TForm1(session::Session& session, QWidget* parent = nullptr);
+    ~TForm1() override;
 
-    // 1: the name dialog renames the selected saved solution; otherwise it saves the working
-    // solution as a new one. Set by the calculator, cleared whenever this window is shown.
-    int renameMode = 0;
+  Q_SIGNALS:
+    // A button asks for its work window, once the layout has been read and applied.
+    void fertilizersRequested();
+    void calculatorRequested();
+    void elementsRequested();
 
-    Ui::TForm1 ui;
+  protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
+  private Q_SLOTS:
     void FormShow();
     void FormClose();
     void RzButton1Click();
     void RzButton2Click();
     void RzButton3Click();
 
-  protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-
   private:
-    // Reads and applies the layout, then shows the window (or brings it to the front).
-    void openWorkWindow(QWidget* w);
+    void readLayout();
 
-    shell::Session& m_session;
+    std::unique_ptr<Ui::TForm1> ui;
+    session::Session& m_session;
 };

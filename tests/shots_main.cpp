@@ -1,6 +1,7 @@
 // velmora-shots: renders every window of every edition to PNG files, offscreen, on the starter
 // database, so anyone can look at what a person would see.
 #include <QDir>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -54,18 +55,18 @@ int main(int argc, char** argv) {
         shell::Program program(*e);
         program.start();
         QCoreApplication::processEvents();
-        auto& s = program.session();
+        shell::Program& s = program;
         // The calculator with a calculation done on the first crop, as a person would see it.
-        s.Form4->show();
-        s.Form4->Button4Click();
+        s.form4()->show();
+        s.form4()->findChild<QPushButton*>(QStringLiteral("Button4"))->click();
         const QString prefix = out + QStringLiteral("/") + e->version + QStringLiteral("-");
-        shoot(s.Form1, prefix + QStringLiteral("Form1-main.png"));
-        shoot(s.Form2, prefix + QStringLiteral("Form2-fertilizers.png"));
-        shoot(s.Form3, prefix + QStringLiteral("Form3-elements.png"));
-        shoot(s.Form4, prefix + QStringLiteral("Form4-calculator.png"));
-        shoot(s.Form5, prefix + QStringLiteral("Form5-name.png"));
-        shoot(s.Form6, prefix + QStringLiteral("Form6-coefficients.png"));
-        if (s.F_Converter) shoot(s.F_Converter, prefix + QStringLiteral("F_Converter.png"));
+        shoot(s.form1(), prefix + QStringLiteral("Form1-main.png"));
+        shoot(s.form2(), prefix + QStringLiteral("Form2-fertilizers.png"));
+        shoot(s.form3(), prefix + QStringLiteral("Form3-elements.png"));
+        shoot(s.form4(), prefix + QStringLiteral("Form4-calculator.png"));
+        shoot(s.form5(), prefix + QStringLiteral("Form5-name.png"));
+        shoot(s.form6(), prefix + QStringLiteral("Form6-coefficients.png"));
+        if (s.converter()) shoot(s.converter(), prefix + QStringLiteral("F_Converter.png"));
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
         QDir::setCurrent(QDir::tempPath());
     }

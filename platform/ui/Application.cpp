@@ -88,4 +88,9 @@ bool runHandler(const std::function<void()>& body) {
     }
 }
 
+bool confirmRecordDelete() {
+    return Application::messageBox(QStringLiteral("Delete record?"), QStringLiteral("Confirm"),
+                                   QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
 }  // namespace platform::ui

@@ -61,4 +61,7 @@ QMetaObject::Connection safeConnect(Sender* sender, Signal signal, Receiver* con
 // Returns false when it failed.
 bool runHandler(const std::function<void()>& body);
 
+// Asks whether the current record is to be deleted (Ctrl+Delete in a grid, a navigator's delete).
+bool confirmRecordDelete();
+
 }  // namespace platform::ui

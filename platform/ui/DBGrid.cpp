@@ -666,9 +666,7 @@ void DBGrid::keyPressEvent(QKeyEvent* event) {
         } else if (m_keyboardInsertDelete && event->key() == Qt::Key_Delete && mods == Qt::ControlModifier) {
             runHandler([&] {
                 if (!ds) return;
-                if (Application::messageBox(QStringLiteral("Delete record?"), QStringLiteral("Confirm"),
-                                            QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
-                    ds->remove();
+                if (confirmRecordDelete()) ds->remove();
             });
             handled = true;
         } else if (event->key() == Qt::Key_Escape && mods == Qt::NoModifier && ds &&

@@ -176,9 +176,7 @@ void DBNavigator::press(Button which) {
                 ds->insert();
                 break;
             case Button::Delete:
-                if (Application::messageBox(QStringLiteral("Delete record?"), QStringLiteral("Confirm"),
-                                            QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok)
-                    ds->remove();
+                if (confirmRecordDelete()) ds->remove();
                 break;
             case Button::Post:
                 ds->post();

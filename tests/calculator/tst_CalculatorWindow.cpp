@@ -1,14 +1,19 @@
 // The calculator window driven as a person drives it: the fertilizer list and the working solution,
 // the calculation, crops and their targets with the strength slider, saved solutions with the name
 // dialog, litres and the spreadsheet export, and what differs between the editions.
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QToolTip>
+#include <QWidget>
 #include <QtTest>
 
 #include "calculator/Unit4.h"
@@ -17,6 +22,7 @@
 #include "platform/ui/DecimalSpinBox.h"
 #include "platform/ui/Splitter.h"
 #include "references/Unit2.h"
+#include "shell/Unit1.h"
 #include "tests/platform/xls/LibreOfficeCsv.h"
 #include "tests/platform/xls/XlsProbe.h"
 #include "tests/references/ReferenceFixture.h"
@@ -27,6 +33,7 @@ using platform::ui::DBGrid;
 using platform::ui::DBNavigator;
 using platform::ui::SortMark;
 using ref_test::Answers;
+using ref_test::child;
 using ref_test::Started;
 using testing_support::TestDir;
 
@@ -55,12 +62,18 @@ INSERT INTO t_konc (id_konc, vega, cvet, id_kult, id_el, rachet) VALUES
 struct Calculator : Started {
     explicit Calculator(const Edition& edition = Edition::v1_0(), const QString& extraSql = {})
         : Started(TestDir::Base::Empty, QString::fromUtf8(kFixture) + extraSql, edition) {
-        QTest::mouseClick(session().Form1->ui.RzButton2, Qt::LeftButton);
-        form = session().Form4;
+        QTest::mouseClick(child<QPushButton>(program->form1(), "RzButton2"), Qt::LeftButton);
+        form = program->form4();
         QVERIFY(ref_test::activate(form));
     }
 
-    Ui::TForm4& ui() { return form->ui; }
+    // A control of the calculator by its objectName.
+    template <class T>
+    T* get(const char* name) {
+        return child<T>(form, name);
+    }
+    // An action of the calculator's context menus.
+    void trigger(const char* name) { get<QAction>(name)->trigger(); }
     int col(DBGrid* grid, const char* name) { return grid->columnIndex(QString::fromLatin1(name)); }
     QString shown(DBGrid* grid, int row, const char* column) {
         return ref_test::cell(grid, row, col(grid, column)).data().toString();
@@ -68,17 +81,17 @@ struct Calculator : Started {
 
     // The fertilizer list row of a name, clicked, then ">".
     void add(const QString& name) {
-        const int row = int(ref_test::columnTexts(ui().dxDBGrid1, 0).indexOf(name));
+        const int row = int(ref_test::columnTexts(get<DBGrid>("dxDBGrid1"), 0).indexOf(name));
         QVERIFY2(row >= 0, qPrintable(name));
-        ref_test::clickCell(ui().dxDBGrid1, row, 0);
-        ref_test::press(ui().Button1);
+        ref_test::clickCell(get<DBGrid>("dxDBGrid1"), row, 0);
+        ref_test::press(get<QPushButton>("Button1"));
     }
     // Types a dose into a working-solution line and confirms the cell.
     void dose(int row, const QString& text) {
-        DBGrid* grid = ui().dxDBGrid2;
+        DBGrid* grid = get<DBGrid>("dxDBGrid2");
         ref_test::editCell(grid, row, col(grid, "dxDBGrid2kol"), text);
     }
-    void calculate() { ref_test::press(ui().Button4); }
+    void calculate() { ref_test::press(get<QPushButton>("Button4")); }
 
     QString results() {
         return dir.dump(
@@ -90,16 +103,17 @@ struct Calculator : Started {
 
     // The name dialog, opened by "Сохранить" or "изменить название", answered by typing and a key.
     void nameDialog(const QString& text, Qt::Key key) {
-        TForm5* dialog = session().Form5;
+        TForm5* dialog = program->form5();
         QVERIFY(dialog->isVisible());
-        dialog->ui.Edit1->selectAll();
-        QTest::keyClick(dialog->ui.Edit1, Qt::Key_Backspace);
-        ref_test::typeText(dialog->ui.Edit1, text);
-        QTest::keyClick(dialog->ui.Edit1, key);
+        QLineEdit* edit = child<QLineEdit>(dialog, "Edit1");
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        ref_test::typeText(edit, text);
+        QTest::keyClick(edit, key);
         QVERIFY(!dialog->isVisible());
     }
     void saveAs(const QString& name) {
-        ref_test::press(ui().Button5);
+        ref_test::press(get<QPushButton>("Button5"));
         nameDialog(name, Qt::Key_Return);
     }
 
@@ -156,9 +170,10 @@ void tst_CalculatorWindow::addingTwiceLeavesOneLine() {
     c.add(QStringLiteral("Суперфосфат"));
     c.add(QStringLiteral("Суперфосфат"));
     // A double-click on the list adds as ">" does, once per fertilizer.
-    ref_test::doubleClickCell(c.ui().dxDBGrid1, 1, 0);
+    ref_test::doubleClickCell(c.get<DBGrid>("dxDBGrid1"), 1, 0);
     QCOMPARE(c.dir.dump(QStringLiteral("SELECT id_udobra, kol FROM t_rachet")), QStringLiteral("2|NULL"));
-    QCOMPARE(ref_test::columnTexts(c.ui().dxDBGrid2, 0), QStringList{QStringLiteral("Суперфосфат")});
+    QCOMPARE(ref_test::columnTexts(c.get<DBGrid>("dxDBGrid2"), 0),
+             QStringList{QStringLiteral("Суперфосфат")});
 }
 
 void tst_CalculatorWindow::removeAfterCalculationDeletesNothing() {
@@ -166,14 +181,14 @@ void tst_CalculatorWindow::removeAfterCalculationDeletesNothing() {
     c.add(QStringLiteral("Аммиачная селитра"));
     c.add(QStringLiteral("Суперфосфат"));
     c.calculate();
-    ref_test::press(c.ui().Button2);
+    ref_test::press(c.get<QPushButton>("Button2"));
     QCOMPARE(c.count("t_rachet"), 2);
 
     // Once a line is chosen again, "<" and a double-click each delete one.
-    ref_test::clickCell(c.ui().dxDBGrid2, 0, 0);
-    ref_test::press(c.ui().Button2);
+    ref_test::clickCell(c.get<DBGrid>("dxDBGrid2"), 0, 0);
+    ref_test::press(c.get<QPushButton>("Button2"));
     QCOMPARE(c.dir.dump(QStringLiteral("SELECT id_udobra FROM t_rachet")), QStringLiteral("2"));
-    ref_test::doubleClickCell(c.ui().dxDBGrid2, 0, 0);
+    ref_test::doubleClickCell(c.get<DBGrid>("dxDBGrid2"), 0, 0);
     QCOMPARE(c.count("t_rachet"), 0);
 }
 
@@ -181,36 +196,37 @@ void tst_CalculatorWindow::clearEmptiesAtOnce() {
     Answers answers;
     Calculator c;
     for (const char* name : {"Аммиачная селитра", "Суперфосфат", "Вода"}) c.add(QString::fromUtf8(name));
-    ref_test::press(c.ui().Button3);
+    ref_test::press(c.get<QPushButton>("Button3"));
     QCOMPARE(c.count("t_rachet"), 0);
-    QVERIFY(ref_test::columnTexts(c.ui().dxDBGrid2, 0).isEmpty());
+    QVERIFY(ref_test::columnTexts(c.get<DBGrid>("dxDBGrid2"), 0).isEmpty());
     QVERIFY(answers.asked.isEmpty());  // no question first
 }
 
 void tst_CalculatorWindow::searchFiltersBothLists() {
     Calculator c;
-    TForm2* reference = c.session().Form2;
-    ref_test::typeText(c.ui().Edit1, QStringLiteral("СЕЛИТ"));
+    TForm2* reference = c.program->form2();
+    ref_test::typeText(c.get<QLineEdit>("Edit1"), QStringLiteral("СЕЛИТ"));
     const QStringList found{QStringLiteral("Аммиачная селитра"), QStringLiteral("Калиевая селитра")};
-    QCOMPARE(ref_test::columnTexts(c.ui().dxDBGrid1, 0), found);
-    QCOMPARE(ref_test::columnTexts(reference->ui.dxDBGrid2, 0), found);
-    QCOMPARE(c.ui().Label6->text(), QStringLiteral("2"));
-    QCOMPARE(reference->ui.Label2->text(), QStringLiteral("2"));
+    QCOMPARE(ref_test::columnTexts(c.get<DBGrid>("dxDBGrid1"), 0), found);
+    QCOMPARE(ref_test::columnTexts(child<DBGrid>(reference, "dxDBGrid2"), 0), found);
+    QCOMPARE(c.get<QLabel>("Label6")->text(), QStringLiteral("2"));
+    QCOMPARE(child<QLabel>(reference, "Label2")->text(), QStringLiteral("2"));
 
     // The working solution still names what the filter hides.
     c.add(QStringLiteral("Калиевая селитра"));
-    ref_test::typeText(c.ui().Edit1, QStringLiteral("xyz"));
-    QCOMPARE(c.ui().Label6->text(), QStringLiteral("0"));
-    QCOMPARE(ref_test::columnTexts(c.ui().dxDBGrid2, 0), QStringList{QStringLiteral("Калиевая селитра")});
+    ref_test::typeText(c.get<QLineEdit>("Edit1"), QStringLiteral("xyz"));
+    QCOMPARE(c.get<QLabel>("Label6")->text(), QStringLiteral("0"));
+    QCOMPARE(ref_test::columnTexts(c.get<DBGrid>("dxDBGrid2"), 0),
+             QStringList{QStringLiteral("Калиевая селитра")});
 
-    c.ui().Edit1->clear();
-    QCOMPARE(c.ui().Label6->text(), QStringLiteral("5"));
-    QCOMPARE(reference->ui.Label2->text(), QStringLiteral("5"));
+    c.get<QLineEdit>("Edit1")->clear();
+    QCOMPARE(c.get<QLabel>("Label6")->text(), QStringLiteral("5"));
+    QCOMPARE(child<QLabel>(reference, "Label2")->text(), QStringLiteral("5"));
 }
 
 void tst_CalculatorWindow::headerClicksSortDescendingThenAscending() {
     Calculator c;
-    DBGrid* list = c.ui().dxDBGrid1;
+    DBGrid* list = c.get<DBGrid>("dxDBGrid1");
     QCOMPARE(list->sortMark(0), SortMark::Down);
     QStringList names = ref_test::columnTexts(list, 0);
     QCollator collator;
@@ -242,7 +258,7 @@ void tst_CalculatorWindow::calculationShowsResults() {
 
     // N: 2 × 10 × 10 + 0.5 × 5 × 10; P: 1 × 20 × 10 × 0.5; K: 0.5 × 1 × 10; Ca: nothing.
     QCOMPARE(c.results(), QStringLiteral("1|225.0\n2|100.0\n4|5.0\n5|0.0"));
-    DBGrid* grid = c.ui().dxDBGrid3;
+    DBGrid* grid = c.get<DBGrid>("dxDBGrid3");
     QCOMPARE(c.shown(grid, 0, "dxDBGrid3rachet"), QStringLiteral("225"));
     QCOMPARE(c.shown(grid, 0, "dxDBGrid3name_el"), QStringLiteral("N"));
     QCOMPARE(c.shown(grid, 0, "dxDBGrid3vega"), QStringLiteral("200"));
@@ -250,7 +266,8 @@ void tst_CalculatorWindow::calculationShowsResults() {
     QCOMPARE(c.tables().ADOTable3.asString(QStringLiteral("name_kult")), QStringLiteral("Томат"));
 
     // Another crop chosen in the grid gets its own results.
-    ref_test::clickCell(c.ui().dxDBGrid6, 1, c.col(c.ui().dxDBGrid6, "dxDBGrid6name_kult"));
+    ref_test::clickCell(c.get<DBGrid>("dxDBGrid6"), 1,
+                        c.col(c.get<DBGrid>("dxDBGrid6"), "dxDBGrid6name_kult"));
     c.calculate();
     QCOMPARE(
         c.dir.dump(QStringLiteral("SELECT id_el, rachet FROM t_konc WHERE id_kult = 2 ORDER BY id_konc")),
@@ -272,7 +289,7 @@ BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;)sql"));
                  !answers.asked.first().text.contains(QStringLiteral("t_konc")),
              qPrintable(answers.asked.first().text));
     QCOMPARE(c.results(), QStringLiteral("1|7.0\n2|7.0\n4|7.0\n5|7.0"));
-    QCOMPARE(c.shown(c.ui().dxDBGrid3, 0, "dxDBGrid3rachet"), QStringLiteral("7"));
+    QCOMPARE(c.shown(c.get<DBGrid>("dxDBGrid3"), 0, "dxDBGrid3rachet"), QStringLiteral("7"));
     // The dose typed before the failure is kept, and the window goes on working.
     QCOMPARE(c.dir.dump(QStringLiteral("SELECT kol FROM t_rachet")), QStringLiteral("2.0"));
     c.dir.exec(QStringLiteral("DROP TRIGGER full_disk"));
@@ -286,14 +303,15 @@ void tst_CalculatorWindow::cropsGetTheirTargets() {
     Calculator c;
     const QString cucumber =
         QStringLiteral("SELECT id_el, vega, cvet, rachet FROM t_konc WHERE id_kult = 2 ORDER BY id_konc");
-    DBGrid* crops = c.ui().dxDBGrid6;
+    DBGrid* crops = c.get<DBGrid>("dxDBGrid6");
     const int name = c.col(crops, "dxDBGrid6name_kult");
 
     // A click on a crop without targets: one empty row per plain element, in the element order.
     ref_test::clickCell(crops, 1, name);
     QCOMPARE(c.dir.dump(cucumber), QStringLiteral("1|NULL|NULL|NULL\n2|NULL|NULL|NULL\n4|NULL|NULL|NULL\n"
                                                   "5|NULL|NULL|NULL"));
-    QCOMPARE(ref_test::columnTexts(c.ui().dxDBGrid3, c.col(c.ui().dxDBGrid3, "dxDBGrid3name_el")),
+    QCOMPARE(ref_test::columnTexts(c.get<DBGrid>("dxDBGrid3"),
+                                   c.col(c.get<DBGrid>("dxDBGrid3"), "dxDBGrid3name_el")),
              (QStringList{"N", "P", "K", "Ca"}));
     ref_test::clickCell(crops, 1, name);
     QCOMPARE(c.dir.scalar(QStringLiteral("SELECT count(*) FROM t_konc WHERE id_kult = 2")).toInt(), 4);
@@ -313,10 +331,10 @@ void tst_CalculatorWindow::cropsGetTheirTargets() {
              QStringLiteral("200.0|150.0"));
 
     // A crop added through the navigators gets its rows when it is posted.
-    ref_test::press(c.ui().DBNavigator1->button(DBNavigator::Button::Insert));
+    ref_test::press(c.get<DBNavigator>("DBNavigator1")->button(DBNavigator::Button::Insert));
     ref_test::typeIntoCell(crops, QStringLiteral("Салат"));
     QTest::keyClick(crops->indexWidget(crops->currentIndex()), Qt::Key_Return);
-    ref_test::press(c.ui().DBNavigator3->button(DBNavigator::Button::Post));
+    ref_test::press(c.get<DBNavigator>("DBNavigator3")->button(DBNavigator::Button::Post));
     QCOMPARE(c.dir.dump(QStringLiteral("SELECT k.name_kult, count(t.id_konc) FROM T_kult k "
                                        "JOIN t_konc t ON t.id_kult = k.id_kult WHERE k.id_kult > 2")),
              QStringLiteral("Салат|5"));
@@ -325,7 +343,7 @@ void tst_CalculatorWindow::cropsGetTheirTargets() {
 void tst_CalculatorWindow::cropDeleteAsksFirst() {
     Answers answers;
     Calculator c;
-    QAbstractButton* remove = c.ui().DBNavigator2->button(DBNavigator::Button::Delete);
+    QAbstractButton* remove = c.get<DBNavigator>("DBNavigator2")->button(DBNavigator::Button::Delete);
     QCOMPARE(remove->toolTip(), QStringLiteral("Delete record"));
     answers.script << QMessageBox::Cancel;
     ref_test::press(remove);
@@ -366,23 +384,23 @@ void tst_CalculatorWindow::strength() {
     QFETCH(QStringList, vega);
     QFETCH(QStringList, cvet);
     Calculator c(edition);
-    QSlider* slider = c.ui().RxSlider1;
+    QSlider* slider = c.get<QSlider>("RxSlider1");
     QCOMPARE(slider->value(), 10);
     slider->setValue(position == 10 ? 9 : position);
     slider->setValue(position);
 
-    DBGrid* grid = c.ui().dxDBGrid3;
+    DBGrid* grid = c.get<DBGrid>("dxDBGrid3");
     QCOMPARE(grid->columnCaption(QStringLiteral("dxDBGrid3vaga_calc")), QStringLiteral("В") + percent + u'%');
     QCOMPARE(grid->columnCaption(QStringLiteral("dxDBGrid3cvet_calc")), QStringLiteral("Ц") + percent + u'%');
     QCOMPARE(ref_test::columnTexts(grid, c.col(grid, "dxDBGrid3vaga_calc")), vega);
     QCOMPARE(ref_test::columnTexts(grid, c.col(grid, "dxDBGrid3cvet_calc")), cvet);
     if (edition.strengthLabels) {
-        QCOMPARE(c.ui().Label4->text(), percent);
-        QVERIFY(c.ui().Label4->isVisible());
-        QCOMPARE(c.ui().GroupBox8->title(), QStringLiteral("Концентрация:"));
+        QCOMPARE(c.get<QLabel>("Label4")->text(), percent);
+        QVERIFY(c.get<QLabel>("Label4")->isVisible());
+        QCOMPARE(c.get<QGroupBox>("GroupBox8")->title(), QStringLiteral("Концентрация:"));
         // The number and "%" sit whole beside the slider, inside the box, and leave its handle free.
         QCoreApplication::processEvents();
-        const QRect inside = c.ui().GroupBox8->contentsRect();
+        const QRect inside = c.get<QGroupBox>("GroupBox8")->contentsRect();
         QStyleOptionSlider option;
         option.initFrom(slider);
         option.orientation = slider->orientation();
@@ -401,7 +419,7 @@ void tst_CalculatorWindow::strength() {
         QVERIFY2(inside.contains(slider->geometry()),
                  qPrintable(where(slider->geometry()) + u' ' + where(inside)));
         QVERIFY2(inside.contains(handle), qPrintable(where(handle)));
-        for (QLabel* label : {c.ui().Label4, c.ui().Label3}) {
+        for (QLabel* label : {c.get<QLabel>("Label4"), c.get<QLabel>("Label3")}) {
             const QRect at = label->geometry();
             const QString info = label->objectName() + u' ' + where(at) + QStringLiteral(" slider ") +
                                  where(slider->geometry()) + QStringLiteral(" box ") + where(inside);
@@ -410,8 +428,9 @@ void tst_CalculatorWindow::strength() {
             QVERIFY2(at.width() >= label->sizeHint().width(), qPrintable(info));
         }
     } else {
-        QVERIFY(!c.ui().Label4->isVisible());
-        QCOMPARE(c.ui().GroupBox8->title(), QStringLiteral("Концентрация ") + percent + QStringLiteral(" %"));
+        QVERIFY(!c.get<QLabel>("Label4")->isVisible());
+        QCOMPARE(c.get<QGroupBox>("GroupBox8")->title(),
+                 QStringLiteral("Концентрация ") + percent + QStringLiteral(" %"));
     }
     // The slider shows; it never writes.
     QCOMPARE(c.results(), QStringLiteral("1|7.0\n2|7.0\n4|7.0\n5|7.0"));
@@ -419,7 +438,7 @@ void tst_CalculatorWindow::strength() {
 
 void tst_CalculatorWindow::mixingOrderHint() {
     Calculator c;
-    QWidget* panel = c.ui().Panel11;
+    QWidget* panel = c.get<QWidget>("Panel11");
     const QStringList lines = panel->toolTip().split(u'\n');
     QCOMPARE(lines.size(), 16);
     QCOMPARE(lines.first(), QStringLiteral("Для того, чтобы ничего не выпадало в осадок, всегда "));
@@ -463,19 +482,20 @@ void tst_CalculatorWindow::saveRenameAndCancel() {
     c.add(QStringLiteral("Аммиачная селитра"));
     c.add(QStringLiteral("Суперфосфат"));
     c.dose(0, QStringLiteral("1,5"));
-    ref_test::clickCell(c.ui().dxDBGrid2, 1, 0);  // a click in the grid posts the dose
+    ref_test::clickCell(c.get<DBGrid>("dxDBGrid2"), 1,
+                        0);  // a click in the grid posts the dose
     c.saveAs(QStringLiteral("Весна"));
     c.saveAs(QStringLiteral("Весна"));
     QCOMPARE(c.dir.dump(heads), QStringLiteral("Пустой|1\nВесна|1\nВесна|1"));
     QCOMPARE(
         c.dir.dump(QStringLiteral("SELECT id_head_rar, id_udobra, kol FROM t_save_rar ORDER BY id_save_rar")),
         QStringLiteral("2|1|1.5\n2|2|0.0\n3|1|1.5\n3|2|0.0"));
-    QCOMPARE(ref_test::columnTexts(c.ui().dxDBGrid5, 0).size(), 3);
+    QCOMPARE(ref_test::columnTexts(c.get<DBGrid>("dxDBGrid5"), 0).size(), 3);
 
     // Rename: the dialog starts with the current name; Escape keeps it, Enter takes the new one.
-    ref_test::clickCell(c.ui().dxDBGrid5, 0, 0);
-    c.form->N1->trigger();
-    QCOMPARE(c.session().Form5->ui.Edit1->text(), QStringLiteral("Пустой"));
+    ref_test::clickCell(c.get<DBGrid>("dxDBGrid5"), 0, 0);
+    c.trigger("N1");
+    QCOMPARE(child<QLineEdit>(c.program->form5(), "Edit1")->text(), QStringLiteral("Пустой"));
     c.nameDialog(QStringLiteral("Отменено"), Qt::Key_Escape);
     QCOMPARE(c.dir.scalar(QStringLiteral("SELECT name_rar FROM t_head_rar WHERE id_head_rar = 1")).toString(),
              QStringLiteral("Пустой"));
@@ -485,16 +505,17 @@ void tst_CalculatorWindow::saveRenameAndCancel() {
     QCOMPARE(c.dir.scalar(QStringLiteral("SELECT name_rar FROM t_head_rar WHERE id_head_rar = 1")).toString(),
              QStringLiteral("Пустой"));
 
-    ref_test::clickCell(c.ui().dxDBGrid5, 0, 0);
-    c.form->N1->trigger();
+    ref_test::clickCell(c.get<DBGrid>("dxDBGrid5"), 0, 0);
+    c.trigger("N1");
     c.nameDialog(QString(), Qt::Key_Return);  // an empty name is a name too
     QCOMPARE(c.dir.scalar(QStringLiteral("SELECT name_rar FROM t_head_rar WHERE id_head_rar = 1")).toString(),
              QString());
 
     // "удалить р-р" deletes the header and its lines.
-    const int row = int(ref_test::columnTexts(c.ui().dxDBGrid5, 0).indexOf(QStringLiteral("Весна")));
-    ref_test::clickCell(c.ui().dxDBGrid5, row, 0);
-    c.form->N5->trigger();
+    const int row =
+        int(ref_test::columnTexts(c.get<DBGrid>("dxDBGrid5"), 0).indexOf(QStringLiteral("Весна")));
+    ref_test::clickCell(c.get<DBGrid>("dxDBGrid5"), row, 0);
+    c.trigger("N5");
     QCOMPARE(c.count("t_head_rar"), 3);
     QCOMPARE(c.dir.scalar(QStringLiteral("SELECT count(*) FROM t_save_rar WHERE id_head_rar = 2")).toInt(),
              0);
@@ -504,16 +525,16 @@ void tst_CalculatorWindow::overlongNameRefused() {
     Answers answers;
     Calculator c;
     c.add(QStringLiteral("Аммиачная селитра"));
-    ref_test::press(c.ui().Button5);
-    c.session().Form5->ui.Edit1->setText(QString(51, u'ж'));
-    ref_test::press(c.session().Form5->ui.Button1);
+    ref_test::press(c.get<QPushButton>("Button5"));
+    child<QLineEdit>(c.program->form5(), "Edit1")->setText(QString(51, u'ж'));
+    ref_test::press(child<QPushButton>(c.program->form5(), "Button1"));
     QCOMPARE(answers.asked.size(), 1);
     QVERIFY2(answers.asked.first().text.contains(QStringLiteral("50")),
              qPrintable(answers.asked.first().text));
     QCOMPARE(c.count("t_head_rar"), 0);
     QCOMPARE(c.count("t_save_rar"), 0);
     // The dialog stays open with the text, so it can be shortened.
-    QVERIFY(c.session().Form5->isVisible());
+    QVERIFY(c.program->form5()->isVisible());
     c.nameDialog(QString(50, u'ж'), Qt::Key_Return);
     QCOMPARE(c.count("t_head_rar"), 1);
 }
@@ -521,7 +542,7 @@ void tst_CalculatorWindow::overlongNameRefused() {
 void tst_CalculatorWindow::evaluateSavedSolution() {
     Calculator c;
     // Clicking the empty names grid evaluates nothing into every result.
-    QTest::mouseClick(c.ui().dxDBGrid5->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(c.get<DBGrid>("dxDBGrid5")->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(c.results(), QStringLiteral("1|0.0\n2|0.0\n4|0.0\n5|0.0"));
 
     c.add(QStringLiteral("Аммиачная селитра"));
@@ -534,28 +555,28 @@ void tst_CalculatorWindow::evaluateSavedSolution() {
     c.saveAs(QStringLiteral("Рост"));
 
     // Evaluating the saved copy gives the same results, on a click and on a key in the names grid.
-    ref_test::press(c.ui().Button3);
+    ref_test::press(c.get<QPushButton>("Button3"));
     c.calculate();
     QCOMPARE(c.results(), QStringLiteral("1|0.0\n2|0.0\n4|0.0\n5|0.0"));
-    ref_test::clickCell(c.ui().dxDBGrid5, 0, 0);
+    ref_test::clickCell(c.get<DBGrid>("dxDBGrid5"), 0, 0);
     QCOMPARE(c.results(), calculated);
     c.dir.exec(QStringLiteral("UPDATE t_konc SET rachet = 1"));
     c.tables().ADOTable2.refresh();
-    QTest::keyClick(c.ui().dxDBGrid5, Qt::Key_Down);
+    QTest::keyClick(c.get<DBGrid>("dxDBGrid5"), Qt::Key_Down);
     QCOMPARE(c.results(), calculated);
 
     // A line added with "Добавить удобрение" counts in the next evaluation by "Рассчитать".
-    ref_test::clickCell(c.ui().dxDBGrid1, 2, 0);  // Калиевая селитра
-    c.form->N2->trigger();
-    QCOMPARE(ref_test::columnTexts(c.ui().dxDBGrid4, 0).size(), 3);
-    DBGrid* lines = c.ui().dxDBGrid4;
+    ref_test::clickCell(c.get<DBGrid>("dxDBGrid1"), 2, 0);  // Калиевая селитра
+    c.trigger("N2");
+    QCOMPARE(ref_test::columnTexts(c.get<DBGrid>("dxDBGrid4"), 0).size(), 3);
+    DBGrid* lines = c.get<DBGrid>("dxDBGrid4");
     ref_test::editCell(lines, 2, c.col(lines, "dxDBGrid4kol"), QStringLiteral("1"));
     ref_test::clickCell(lines, 0, 0);
-    c.form->N4->trigger();
+    c.trigger("N4");
     QCOMPARE(c.results(), QStringLiteral("1|250.0\n2|37.5\n4|10.0\n5|2.5"));
     // "Удалить удобрение" takes it out again.
     ref_test::clickCell(lines, 2, 0);
-    c.form->N3->trigger();
+    c.trigger("N3");
     QCOMPARE(c.count("t_save_rar"), 2);
 }
 
@@ -610,7 +631,7 @@ void tst_CalculatorWindow::litresScaleTheDoses() {
     c.add(QStringLiteral("Аммиачная селитра"));
     c.dose(0, QStringLiteral("2"));
     c.saveAs(QStringLiteral("Рост"));
-    DBGrid* lines = c.ui().dxDBGrid4;
+    DBGrid* lines = c.get<DBGrid>("dxDBGrid4");
     const QString designed = QStringLiteral("Кол-во г/1л.");
     const auto caption = [&] { return lines->columnCaption(QStringLiteral("dxDBGrid4Column3")); };
     const auto captionFor = [&](const QString& litres) {
@@ -620,7 +641,7 @@ void tst_CalculatorWindow::litresScaleTheDoses() {
     QCOMPARE(c.shown(lines, 0, "dxDBGrid4Column3"), QStringLiteral("2"));
 
     // Typed over the box's text as a person types: the caption follows every key.
-    platform::ui::DecimalSpinBox* litres = c.ui().RxSpinEdit1;
+    platform::ui::DecimalSpinBox* litres = c.get<platform::ui::DecimalSpinBox>("RxSpinEdit1");
     QCOMPARE(litres->text(), QStringLiteral("1"));
     QVERIFY(ref_test::activate(c.form));
     litres->setFocus();
@@ -661,11 +682,11 @@ void tst_CalculatorWindow::exportWritesBothFiles() {
     c.dose(1, QStringLiteral("0,25"));
     c.calculate();
     c.saveAs(QStringLiteral("Рост"));
-    c.ui().RxSpinEdit1->setValue(10);
-    ref_test::clickCell(c.ui().dxDBGrid5, 0, 0);
+    c.get<platform::ui::DecimalSpinBox>("RxSpinEdit1")->setValue(10);
+    ref_test::clickCell(c.get<DBGrid>("dxDBGrid5"), 0, 0);
 
     for (int round = 0; round < 2; ++round) {  // the second export replaces the files
-        c.form->EXCEL1->trigger();
+        c.trigger("EXCEL1");
         QCOMPARE(answers.asked.size(), round + 1);
         QCOMPARE(answers.asked.last().text, QStringLiteral("Выгруженно."));
         QCOMPARE(answers.asked.last().caption, QStringLiteral("Инфо"));
@@ -703,7 +724,7 @@ void tst_CalculatorWindow::failedExportStopsAtTheFirstFile() {
     Answers answers;
     Calculator c;
     QVERIFY(QDir(c.dir.path()).mkdir(QStringLiteral("Состав р-ра.xls")));
-    c.form->EXCEL1->trigger();
+    c.trigger("EXCEL1");
     QCOMPARE(answers.asked.size(), 1);
     QVERIFY(answers.asked.first().text != QStringLiteral("Выгруженно."));
     QVERIFY2(answers.asked.first().text.contains(QStringLiteral("Состав р-ра.xls")),
@@ -720,7 +741,7 @@ void tst_CalculatorWindow::savedNamesHeaderClick() {
     QFETCH(Edition, edition);
     Calculator c(edition, QStringLiteral("INSERT INTO t_head_rar (name_rar, id_konc) VALUES "
                                          "('Бета', 1), ('Альфа', 1), ('Гамма', 1), ('Чужой', 2);"));
-    DBGrid* names = c.ui().dxDBGrid5;
+    DBGrid* names = c.get<DBGrid>("dxDBGrid5");
     const QStringList stored{"Бета", "Альфа", "Гамма"};
     QCOMPARE(ref_test::columnTexts(names, 0), stored);
     ref_test::clickHeader(names, 0);
@@ -744,7 +765,7 @@ void tst_CalculatorWindow::fixedPanes() {
     QFETCH(Edition, edition);
     Calculator c(edition);
     const auto splitters = c.form->findChildren<platform::ui::Splitter*>();
-    const bool bold = c.ui().Label6->font().bold();
+    const bool bold = c.get<QLabel>("Label6")->font().bold();
     if (edition.splitPanels) {
         QCOMPARE(splitters.size(), 5);
         QVERIFY(bold);
@@ -753,26 +774,33 @@ void tst_CalculatorWindow::fixedPanes() {
     }
     QVERIFY(splitters.isEmpty());
     QVERIFY(!bold);
-    QVERIFY(!c.ui().Label7->font().bold());
-    QCOMPARE(c.ui().Label4->font().pixelSize(), 24);
-    QVERIFY(c.ui().Label4->font().bold());
-    QCOMPARE(c.ui().GroupBox4->parentWidget()->width(), 350);
-    QCOMPARE(c.ui().GroupBox9->parentWidget()->height(), 187);
-    QCOMPARE(c.ui().GroupBox1->parentWidget()->height(), 344);
+    QVERIFY(!c.get<QLabel>("Label7")->font().bold());
+    QCOMPARE(c.get<QLabel>("Label4")->font().pixelSize(), 24);
+    QVERIFY(c.get<QLabel>("Label4")->font().bold());
+    QCOMPARE(c.get<QGroupBox>("GroupBox4")->parentWidget()->width(), 350);
+    QCOMPARE(c.get<QGroupBox>("GroupBox9")->parentWidget()->height(), 187);
+    QCOMPARE(c.get<QGroupBox>("GroupBox1")->parentWidget()->height(), 344);
 
     // Every resize halves "Готовые растворы:" around the litres box, and the search box follows.
     for (int width : {936, 1200, 700}) {
         c.form->resize(width, 700);
         QCoreApplication::processEvents();
-        const int half = (c.ui().GroupBox3->width() - c.ui().GroupBox7->width()) / 2;
-        QCOMPARE(c.ui().Edit1->width(), std::max(half - 80, 40));
+        const int half =
+            (c.get<QGroupBox>("GroupBox3")->width() - c.get<QGroupBox>("GroupBox7")->width()) / 2;
+        QCOMPARE(c.get<QLineEdit>("Edit1")->width(), std::max(half - 80, 40));
         // The halves share what lies inside the group box's frame.
-        const int inside = (c.ui().GroupBox3->contentsRect().width() - c.ui().GroupBox7->width()) / 2;
-        QVERIFY2(std::abs(c.ui().GroupBox5->width() - inside) <= 1, qPrintable(QString::number(width)));
-        QVERIFY2(std::abs(c.ui().GroupBox6->width() - inside) <= 1, qPrintable(QString::number(width)));
-        QVERIFY(std::abs(c.ui().GroupBox1->width() - c.ui().GroupBox2->width()) <= 1);
-        QVERIFY(c.ui().GroupBox7->x() > c.ui().GroupBox5->x() + c.ui().GroupBox5->width() - 1);
-        QVERIFY(c.ui().GroupBox6->x() > c.ui().GroupBox7->x());
+        const int inside =
+            (c.get<QGroupBox>("GroupBox3")->contentsRect().width() - c.get<QGroupBox>("GroupBox7")->width()) /
+            2;
+        QVERIFY2(std::abs(c.get<QGroupBox>("GroupBox5")->width() - inside) <= 1,
+                 qPrintable(QString::number(width)));
+        QVERIFY2(std::abs(c.get<QGroupBox>("GroupBox6")->width() - inside) <= 1,
+                 qPrintable(QString::number(width)));
+        QVERIFY(std::abs(c.get<QGroupBox>("GroupBox1")->width() - c.get<QGroupBox>("GroupBox2")->width()) <=
+                1);
+        QVERIFY(c.get<QGroupBox>("GroupBox7")->x() >
+                c.get<QGroupBox>("GroupBox5")->x() + c.get<QGroupBox>("GroupBox5")->width() - 1);
+        QVERIFY(c.get<QGroupBox>("GroupBox6")->x() > c.get<QGroupBox>("GroupBox7")->x());
     }
     // The calculator works the same without split panels.
     c.add(QStringLiteral("Аммиачная селитра"));

@@ -1,13 +1,18 @@
 // The four programs in turn on one working folder: each starts on the base the others used, finds
 // their work, and differs from 1.0 only where its edition says.
+#include <QPushButton>
 #include <QtTest>
 
 #include "calculator/Unit4.h"
+#include "references/U_converter.h"
 #include "references/Unit2.h"
+#include "shell/Unit1.h"
 #include "tests/references/ReferenceFixture.h"
 #include "tests/support/GuiTestMain.h"
 
 using editions::Edition;
+using platform::ui::DBGrid;
+using ref_test::child;
 
 class tst_Editions : public QObject {
     Q_OBJECT
@@ -29,31 +34,32 @@ void tst_Editions::oneBaseServesEveryEdition() {
         const QString version = edition->version;
         shell::Program program(*edition);
         program.start();
-        shell::Session& s = program.session();
-        QCOMPARE(s.Form1->windowTitle(), QStringLiteral("Velmora v") + version);
-        QCOMPARE(s.F_Converter != nullptr, edition->converter);
-        QCOMPARE(s.Form2->ui.Button1->isVisibleTo(s.Form2), edition->converter);
+        QCOMPARE(program.form1()->windowTitle(), QStringLiteral("Velmora v") + version);
+        QCOMPARE(program.converter() != nullptr, edition->converter);
+        QCOMPARE(child<QPushButton>(program.form2(), "Button1")->isVisibleTo(program.form2()),
+                 edition->converter);
 
         // Each program finds what the ones before it stored, and adds a fertilizer of its own.
-        QTest::mouseClick(s.Form1->ui.RzButton2, Qt::LeftButton);
-        TForm4* calculator = s.Form4;
+        QTest::mouseClick(child<QPushButton>(program.form1(), "RzButton2"), Qt::LeftButton);
+        TForm4* calculator = program.form4();
         QCOMPARE(dir.scalar(QStringLiteral("SELECT count(*) FROM t_rachet")).toLongLong(),
                  linesBefore + added);
-        QCOMPARE(ref_test::columnTexts(calculator->ui.dxDBGrid2, 0).size(), linesBefore + added);
+        QCOMPARE(ref_test::columnTexts(child<DBGrid>(calculator, "dxDBGrid2"), 0).size(),
+                 linesBefore + added);
         const QString fresh =
             dir.scalar(QStringLiteral("SELECT name_udobra FROM t_udobra WHERE id_udobra NOT IN "
                                       "(SELECT id_udobra FROM t_rachet) ORDER BY id_udobra"))
                 .toString();
-        const int row = int(ref_test::columnTexts(calculator->ui.dxDBGrid1, 0).indexOf(fresh));
+        const int row = int(ref_test::columnTexts(child<DBGrid>(calculator, "dxDBGrid1"), 0).indexOf(fresh));
         QVERIFY(row >= 0);
-        ref_test::clickCell(calculator->ui.dxDBGrid1, row, 0);
-        ref_test::press(calculator->ui.Button1);
+        ref_test::clickCell(child<DBGrid>(calculator, "dxDBGrid1"), row, 0);
+        ref_test::press(child<QPushButton>(calculator, "Button1"));
         ++added;
-        ref_test::press(calculator->ui.Button4);
+        ref_test::press(child<QPushButton>(calculator, "Button4"));
         QVERIFY2(answers.asked.isEmpty(), qPrintable(answers.texts().join(u'\n')));
 
         calculator->close();
-        s.Form1->close();
+        program.form1()->close();
         QCOMPARE(QFile::exists(layout), edition->layoutFile || version != QStringLiteral("0.9"));
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
     }

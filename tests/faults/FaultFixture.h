@@ -37,7 +37,7 @@ struct Running {
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
         program.reset();
     }
-    shell::Session& session() { return program->session(); }
+    session::Session& session() { return program->session(); }
     schema::Tables& tables() { return program->tables(); }
     bool allOpen() {
         for (auto* d : tables().all())

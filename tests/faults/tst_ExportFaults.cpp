@@ -2,6 +2,7 @@
 // program holds open. The error is shown and the success message is not; no file is left half
 // written, and when the first file fails the second is not written.
 #include <QAction>
+#include <QPushButton>
 #include <QtTest>
 #include <optional>
 
@@ -11,6 +12,7 @@
 #include "tests/support/GuiTestMain.h"
 
 using namespace fault_test;
+using ref_test::child;
 
 namespace {
 
@@ -76,9 +78,9 @@ void tst_ExportFaults::exportTarget() {
     }
     Answers answers;
     Running run;
-    QTest::mouseClick(run.session().Form1->ui.RzButton2, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(run.program->form1(), "RzButton2"), Qt::LeftButton);
     const QStringList filesBefore = listing(dir.path());
-    run.session().Form4->EXCEL1->trigger();
+    child<QAction>(run.program->form4(), "EXCEL1")->trigger();
 
     const QStringList files = listing(dir.path());
     if (reason.isEmpty()) {

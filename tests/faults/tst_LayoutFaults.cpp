@@ -1,6 +1,7 @@
 // size.ini unwritable, a folder, empty, short, binary garbage, huge or holding huge values, through
 // the program: the layout rules hold (a bad line is reported and applying stops there), nothing
 // crashes, the windows show and the data opens.
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -14,6 +15,7 @@
 #include "tests/support/GuiTestMain.h"
 
 using namespace fault_test;
+using ref_test::child;
 
 namespace {
 
@@ -112,24 +114,26 @@ void tst_LayoutFaults::badLayoutFile() {
     QVERIFY(run.allOpen());  // the data opens whatever the layout file holds
 
     // Every work window shows and paints.
-    auto& s = run.session();
-    for (auto* button : {s.Form1->ui.RzButton1, s.Form1->ui.RzButton2, s.Form1->ui.RzButton3})
+    shell::Program& s = *run.program;
+    for (auto* button :
+         {child<QPushButton>(s.form1(), "RzButton1"), child<QPushButton>(s.form1(), "RzButton2"),
+          child<QPushButton>(s.form1(), "RzButton3")})
         QTest::mouseClick(button, Qt::LeftButton);
-    for (QWidget* w :
-         {static_cast<QWidget*>(s.Form2), static_cast<QWidget*>(s.Form3), static_cast<QWidget*>(s.Form4)}) {
+    for (QWidget* w : {static_cast<QWidget*>(s.form2()), static_cast<QWidget*>(s.form3()),
+                       static_cast<QWidget*>(s.form4())}) {
         QVERIFY(w->isVisible());
         w->repaint();
         QVERIFY(w->width() > 0 && w->width() <= 16384 && w->height() > 0 && w->height() <= 16384);
     }
     if (kind == Kind::ReadOnly) {
-        QCOMPARE(platform::ui::outerHeight(s.Form4), 800);
-        QCOMPARE(platform::ui::outerWidth(s.Form4), 1000);
+        QCOMPARE(platform::ui::outerHeight(s.form4()), 800);
+        QCOMPARE(platform::ui::outerWidth(s.form4()), 1000);
     }
     const int reportedBefore = answers.asked.size();
 
-    s.Form4->close();
+    s.form4()->close();
     if (rewritten) {
-        QVERIFY(!s.Form4->isVisible());
+        QVERIFY(!s.form4()->isVisible());
         QCOMPARE(answers.asked.size(), reportedBefore);
         QVERIFY2(fifteenIntegers(bytes(file)), bytes(file).left(200).constData());
     } else {
@@ -137,7 +141,7 @@ void tst_LayoutFaults::badLayoutFile() {
         QCOMPARE(answers.asked.size(), reportedBefore + 1);
         QVERIFY2(answers.asked.last().text.contains(QStringLiteral("size.ini")),
                  qPrintable(answers.asked.last().text));
-        QVERIFY(!s.Form4->isVisible());
+        QVERIFY(!s.form4()->isVisible());
         if (kind == Kind::ReadOnly) QCOMPARE(bytes(file), content);
     }
     QVERIFY(run.allOpen());

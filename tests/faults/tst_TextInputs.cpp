@@ -3,6 +3,8 @@
 // Search texts are matched literally and do nothing else.
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include "calculator/Unit4.h"
@@ -18,6 +20,7 @@
 
 using namespace fault_test;
 using platform::ui::DBGrid;
+using ref_test::child;
 
 namespace {
 
@@ -73,12 +76,12 @@ const Column kSpinColumns[] = {
 // The program with every window a text can be typed into shown.
 struct AllWindows : Running {
     AllWindows() {
-        auto& s = session();
-        QTest::mouseClick(s.Form1->ui.RzButton1, Qt::LeftButton);
-        QTest::mouseClick(s.Form1->ui.RzButton3, Qt::LeftButton);
-        QTest::mouseClick(s.Form3->ui.Button5, Qt::LeftButton);
-        QTest::mouseClick(s.Form2->ui.Button1, Qt::LeftButton);
-        QTest::mouseClick(s.Form1->ui.RzButton2, Qt::LeftButton);
+        shell::Program& s = *program;
+        QTest::mouseClick(child<QPushButton>(s.form1(), "RzButton1"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(s.form1(), "RzButton3"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(s.form3(), "Button5"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(s.form2(), "Button1"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(s.form1(), "RzButton2"), Qt::LeftButton);
         QCoreApplication::processEvents();
     }
     QWidget* window(const char* name) {
@@ -285,23 +288,23 @@ void tst_TextInputs::textBoxes() {
     QFETCH(bool, pasted);
     TestDir dir(TestDir::Base::Empty, QString::fromUtf8(kFixture));
     AllWindows run;
-    auto& s = run.session();
+    shell::Program& s = *run.program;
 
     // The name of a solution to save (t_head_rar.name_rar, 50 characters).
     {
         Answers answers;
-        QTest::mouseClick(s.Form4->ui.Button5, Qt::LeftButton);
-        QVERIFY(ref_test::activate(s.Form5));
-        s.Form5->ui.Edit1->clear();
-        enter(s.Form5->ui.Edit1, text, pasted);
-        QTest::mouseClick(s.Form5->ui.Button1, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(s.form4(), "Button5"), Qt::LeftButton);
+        QVERIFY(ref_test::activate(s.form5()));
+        child<QLineEdit>(s.form5(), "Edit1")->clear();
+        enter(child<QLineEdit>(s.form5(), "Edit1"), text, pasted);
+        QTest::mouseClick(child<QPushButton>(s.form5(), "Button1"), Qt::LeftButton);
         const int saved = dir.scalar(QStringLiteral("SELECT count(*) FROM t_head_rar")).toInt();
         if (hasControl(text) || text.size() > 50) {
             QCOMPARE(answers.asked.size(), 1);
             QCOMPARE(saved, 2);
             QCOMPARE(dir.scalar(QStringLiteral("SELECT count(*) FROM t_save_rar")).toInt(), 2);
-            QVERIFY(s.Form5->isVisible());  // still there to correct the name
-            s.Form5->hide();
+            QVERIFY(s.form5()->isVisible());  // still there to correct the name
+            s.form5()->hide();
         } else {
             QVERIFY2(answers.asked.isEmpty(), qPrintable(answers.texts().join(u'|')));
             QCOMPARE(saved, 3);
@@ -314,8 +317,8 @@ void tst_TextInputs::textBoxes() {
     // The converter's amount: none of these is a number in a comma locale.
     {
         Answers answers;
-        QVERIFY(ref_test::activate(s.F_Converter));
-        auto* amount = s.F_Converter->ui.Edit1;
+        QVERIFY(ref_test::activate(s.converter()));
+        auto* amount = child<QLineEdit>(s.converter(), "Edit1");
         amount->clear();
         answers.asked.clear();
         enter(amount, text, pasted);
@@ -323,20 +326,20 @@ void tst_TextInputs::textBoxes() {
         const QString last = answers.asked.last().text;
         QCOMPARE(last,
                  QStringLiteral("'%1' is not a valid floating point value").arg(platform::quotedInput(text)));
-        const QString shown = s.F_Converter->ui.Label4->text().trimmed();
+        const QString shown = child<QLabel>(s.converter(), "Label4")->text().trimmed();
         QVERIFY2(!shown.contains(QStringLiteral("INF")) && !shown.contains(QStringLiteral("NAN")),
                  qPrintable(shown));
     }
 
     // Both search boxes: matched literally, without a message.
-    for (QLineEdit* search : {s.Form2->ui.Edit1, s.Form4->ui.Edit1}) {
+    for (QLineEdit* search : {child<QLineEdit>(s.form2(), "Edit1"), child<QLineEdit>(s.form4(), "Edit1")}) {
         Answers answers;
         QVERIFY(ref_test::activate(search->window()));
         search->clear();
         enter(search, text, pasted);
         const QStringList expected = fertilizersContaining(dir, text);
-        QCOMPARE(ref_test::columnTexts(s.Form2->ui.dxDBGrid2, 0), expected);
-        QCOMPARE(ref_test::columnTexts(s.Form4->ui.dxDBGrid1, 0), expected);
+        QCOMPARE(ref_test::columnTexts(child<DBGrid>(s.form2(), "dxDBGrid2"), 0), expected);
+        QCOMPARE(ref_test::columnTexts(child<DBGrid>(s.form4(), "dxDBGrid1"), 0), expected);
         QVERIFY2(answers.asked.isEmpty(), qPrintable(answers.texts().join(u'|')));
         search->clear();
     }
@@ -361,15 +364,15 @@ void tst_TextInputs::searchIsLiteral() {
     const QString before = contents(dir);
     Answers answers;
     AllWindows run;
-    auto& s = run.session();
+    shell::Program& s = *run.program;
     const QStringList expected = fertilizersContaining(dir, text);
-    for (QLineEdit* search : {s.Form2->ui.Edit1, s.Form4->ui.Edit1}) {
+    for (QLineEdit* search : {child<QLineEdit>(s.form2(), "Edit1"), child<QLineEdit>(s.form4(), "Edit1")}) {
         QVERIFY(ref_test::activate(search->window()));
         typeInto(search, text);
-        QCOMPARE(ref_test::columnTexts(s.Form2->ui.dxDBGrid2, 0), expected);
-        QCOMPARE(s.Form2->ui.Label2->text(), QString::number(expected.size()));
+        QCOMPARE(ref_test::columnTexts(child<DBGrid>(s.form2(), "dxDBGrid2"), 0), expected);
+        QCOMPARE(child<QLabel>(s.form2(), "Label2")->text(), QString::number(expected.size()));
         search->clear();
-        QCOMPARE(ref_test::columnTexts(s.Form4->ui.dxDBGrid1, 0).size(), 10);
+        QCOMPARE(ref_test::columnTexts(child<DBGrid>(s.form4(), "dxDBGrid1"), 0).size(), 10);
     }
     QVERIFY2(answers.asked.isEmpty(), qPrintable(answers.texts().join(u'|')));
     QCOMPARE(contents(dir), before);

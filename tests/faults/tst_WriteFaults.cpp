@@ -2,7 +2,9 @@
 // up during a multi-row operation. The failure is shown, nothing is half-written, and the program
 // goes on.
 #include <sqlite3.h>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QtTest>
 
 #include "calculator/Unit4.h"
@@ -13,7 +15,9 @@
 #include "tests/support/GuiTestMain.h"
 
 using namespace fault_test;
+using platform::ui::DBGrid;
 using platform::ui::DBNavigator;
+using ref_test::child;
 
 namespace {
 
@@ -54,8 +58,10 @@ INSERT INTO t_rachet (id_udobra, kol) VALUES (1, 1);
 )sql";
 
 void openWindow(Running& run, Operation op) {
-    auto* main = run.session().Form1;
-    QTest::mouseClick(op == Operation::TypedName ? main->ui.RzButton1 : main->ui.RzButton2, Qt::LeftButton);
+    auto* main = run.program->form1();
+    QTest::mouseClick(op == Operation::TypedName ? child<QPushButton>(main, "RzButton1")
+                                                 : child<QPushButton>(main, "RzButton2"),
+                      Qt::LeftButton);
     QCoreApplication::processEvents();
 }
 
@@ -63,34 +69,35 @@ void openWindow(Running& run, Operation op) {
 void prepare(Running& run, Operation op) {
     openWindow(run, op);
     if (op == Operation::TypedName) {
-        TForm2* form = run.session().Form2;
-        ref_test::press(form->ui.DBNavigator2->button(DBNavigator::Button::Insert));
-        ref_test::typeIntoCell(form->ui.dxDBGrid2, kNewName);
+        TForm2* form = run.program->form2();
+        ref_test::press(child<DBNavigator>(form, "DBNavigator2")->button(DBNavigator::Button::Insert));
+        ref_test::typeIntoCell(child<DBGrid>(form, "dxDBGrid2"), kNewName);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     } else if (op == Operation::Saving) {
-        QTest::mouseClick(run.session().Form4->ui.Button5, Qt::LeftButton);
-        ref_test::typeText(run.session().Form5->ui.Edit1, QStringLiteral("Лето"));
+        QTest::mouseClick(child<QPushButton>(run.program->form4(), "Button5"), Qt::LeftButton);
+        ref_test::typeText(child<QLineEdit>(run.program->form5(), "Edit1"), QStringLiteral("Лето"));
     }
 }
 
 // The step that writes; it may be repeated after a failure.
 void act(Running& run, Operation op) {
-    TForm4* calc = run.session().Form4;
+    TForm4* calc = run.program->form4();
     switch (op) {
         case Operation::TypedName:
-            ref_test::press(run.session().Form2->ui.DBNavigator2->button(DBNavigator::Button::Post));
+            ref_test::press(
+                child<DBNavigator>(run.program->form2(), "DBNavigator2")->button(DBNavigator::Button::Post));
             break;
         case Operation::Calculation:
-            QTest::mouseClick(calc->ui.Button4, Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(calc, "Button4"), Qt::LeftButton);
             break;
         case Operation::Evaluation:
-            ref_test::clickCell(calc->ui.dxDBGrid5, 0, 0);
+            ref_test::clickCell(child<DBGrid>(calc, "dxDBGrid5"), 0, 0);
             break;
         case Operation::Saving:
-            QTest::mouseClick(run.session().Form5->ui.Button1, Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(run.program->form5(), "Button1"), Qt::LeftButton);
             break;
         case Operation::Completion:
-            ref_test::clickCell(calc->ui.dxDBGrid6, 1, 1);
+            ref_test::clickCell(child<DBGrid>(calc, "dxDBGrid6"), 1, 1);
             break;
     }
     QCoreApplication::processEvents();  // errors of grid edits are shown from the event loop
@@ -153,8 +160,8 @@ void tst_WriteFaults::readOnlyBase() {
     // The program goes on, and says it once: a refused edit goes back to what the file holds, so
     // closing the window does not try (and refuse) it again.
     QWidget* window =
-        op == Operation::TypedName ? static_cast<QWidget*>(run.session().Form2) : run.session().Form4;
-    run.session().Form5->hide();
+        op == Operation::TypedName ? static_cast<QWidget*>(run.program->form2()) : run.program->form4();
+    run.program->form5()->hide();
     window->close();
     QVERIFY(!window->isVisible());
     QVERIFY(run.allOpen());
@@ -223,7 +230,7 @@ void tst_WriteFaults::diskFills() {
     Answers answers;
     Running run;
     prepare(run, op);
-    auto* resultsGrid = run.session().Form4->ui.dxDBGrid3;
+    auto* resultsGrid = child<DBGrid>(run.program->form4(), "dxDBGrid3");
     const int resultColumn = resultsGrid->columnIndex(QStringLiteral("dxDBGrid3rachet"));
     const QStringList earlierResults(kElements, QStringLiteral("100"));
     QCOMPARE(ref_test::columnTexts(resultsGrid, resultColumn), earlierResults);
@@ -235,7 +242,7 @@ void tst_WriteFaults::diskFills() {
     QVERIFY2(answers.asked[0].text.contains(QStringLiteral("full")), qPrintable(answers.asked[0].text));
     QCOMPARE(contents(dir), before);  // rolled back whole
     if (op == Operation::Saving)
-        QVERIFY(run.session().Form5->isVisible());  // the name is still there to retry
+        QVERIFY(run.program->form5()->isVisible());  // the name is still there to retry
     if (op != Operation::Completion) {
         // The window shows the results the database still holds.
         QCOMPARE(ref_test::columnTexts(resultsGrid, resultColumn), earlierResults);

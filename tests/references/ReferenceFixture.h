@@ -1,6 +1,8 @@
 #pragma once
-// Shared by the reference-window tests: the whole program started on a fixture base, message
-// boxes answered from a script, and a person's clicks on grids.
+// Shared by the window tests: the whole program started on a fixture base, message boxes answered
+// from a script, and a person's clicks on grids. Controls are found by objectName (child), as
+// the whole-program tests find them.
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QtTest>
 #include <memory>
@@ -8,13 +10,15 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/DBGrid.h"
 #include "shell/Program.h"
-#include "shell/Unit1.h"
 #include "tests/support/Answers.h"
+#include "tests/support/GuiActions.h"
 #include "tests/support/TestDir.h"
 
 namespace ref_test {
 
 using Answers = testing_support::Answers;
+using testing_support::child;
+using testing_support::typeText;
 
 // A working folder with its base.mdb and the program started on it (main window shown, all
 // tables open), in a comma locale.
@@ -31,7 +35,7 @@ struct Started {
         program.reset();
     }
 
-    shell::Session& session() { return program->session(); }
+    session::Session& session() { return program->session(); }
     schema::Tables& tables() { return program->tables(); }
 
     testing_support::TestDir dir;
@@ -53,15 +57,6 @@ inline void press(QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-// Types text key by key; unlike QTest::keyClicks it takes Cyrillic too.
-inline void typeText(QWidget* widget, const QString& text) {
-    for (QChar ch : text) {
-        const char16_t u = ch.toUpper().unicode();
-        const auto key = u < 0x80 ? Qt::Key(u) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Click, widget, key, QString(ch), Qt::NoModifier);
-    }
-}
-
 // Opens the current cell's editor as F2 does and types over its text.
 inline void typeIntoCell(platform::ui::DBGrid* grid, const QString& text) {
     grid->syncNow();
@@ -80,7 +75,7 @@ inline QModelIndex cell(platform::ui::DBGrid* grid, int row, int column) {
 inline void clickCell(platform::ui::DBGrid* grid, int row, int column) {
     const QModelIndex index = cell(grid, row, column);
     grid->scrollTo(index);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    testing_support::clickCell(*grid, index);
     grid->syncNow();
 }
 

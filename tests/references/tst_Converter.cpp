@@ -1,14 +1,18 @@
 // The concentration converter, typed into as a person does, in a comma locale.
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include "references/U_converter.h"
 #include "references/Unit2.h"
+#include "shell/Unit1.h"
 #include "tests/references/ReferenceFixture.h"
 #include "tests/support/GuiTestMain.h"
 
 using ref_test::Answers;
+using ref_test::child;
 using ref_test::Started;
 using testing_support::TestDir;
 
@@ -16,9 +20,9 @@ namespace {
 
 // Opened the way a person gets there: the fertilizer reference, then its "КОНВЕРТЕР".
 TF_Converter* showConverter(Started& p) {
-    QTest::mouseClick(p.session().Form1->ui.RzButton1, Qt::LeftButton);
-    QTest::mouseClick(p.session().Form2->ui.Button1, Qt::LeftButton);
-    return p.session().F_Converter;
+    QTest::mouseClick(child<QPushButton>(p.program->form1(), "RzButton1"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(p.program->form2(), "Button1"), Qt::LeftButton);
+    return p.program->converter();
 }
 
 // Walks the unit box to an item with the arrow keys, each step a pick.
@@ -57,10 +61,10 @@ void tst_Converter::initialState() {
     QVERIFY(c->isVisible());
     QCOMPARE(c->windowTitle(), QStringLiteral("Конвертер"));
     QCOMPARE(c->size(), QSize(216, 70));
-    QCOMPARE(c->ui.Edit1->text(), QStringLiteral("0"));
-    QCOMPARE(c->ui.ComboBox1->currentText(), QStringLiteral("г./л."));
-    QCOMPARE(c->ui.Label4->text(), QStringLiteral("0  "));
-    QCOMPARE(c->ui.Label3->text(), QStringLiteral("  Процентное содержание:"));
+    QCOMPARE(child<QLineEdit>(c, "Edit1")->text(), QStringLiteral("0"));
+    QCOMPARE(child<QComboBox>(c, "ComboBox1")->currentText(), QStringLiteral("г./л."));
+    QCOMPARE(child<QLabel>(c, "Label4")->text(), QStringLiteral("0  "));
+    QCOMPARE(child<QLabel>(c, "Label3")->text(), QStringLiteral("  Процентное содержание:"));
 }
 
 void tst_Converter::convert_data() {
@@ -87,74 +91,74 @@ void tst_Converter::convert() {
     Started p(TestDir::Base::Empty);
     TF_Converter* c = showConverter(p);
     Answers a;
-    pickUnit(c->ui.ComboBox1, unit);
-    typeAmount(c->ui.Edit1, amount);
-    QCOMPARE(c->ui.Label4->text(), result);
+    pickUnit(child<QComboBox>(c, "ComboBox1"), unit);
+    typeAmount(child<QLineEdit>(c, "Edit1"), amount);
+    QCOMPARE(child<QLabel>(c, "Label4")->text(), result);
     QCOMPARE(a.texts(), errors);
 }
 
 void tst_Converter::emptyAmount() {
     Started p(TestDir::Base::Empty);
     TF_Converter* c = showConverter(p);
-    typeAmount(c->ui.Edit1, QStringLiteral("25"));
-    QTest::keyClick(c->ui.Edit1, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(c->ui.Edit1, Qt::Key_Backspace);
-    QCOMPARE(c->ui.Label4->text(), QStringLiteral("0"));
-    pickUnit(c->ui.ComboBox1, 0);
-    QCOMPARE(c->ui.Label4->text(), QStringLiteral("0  "));
+    typeAmount(child<QLineEdit>(c, "Edit1"), QStringLiteral("25"));
+    QTest::keyClick(child<QLineEdit>(c, "Edit1"), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(child<QLineEdit>(c, "Edit1"), Qt::Key_Backspace);
+    QCOMPARE(child<QLabel>(c, "Label4")->text(), QStringLiteral("0"));
+    pickUnit(child<QComboBox>(c, "ComboBox1"), 0);
+    QCOMPARE(child<QLabel>(c, "Label4")->text(), QStringLiteral("0  "));
 }
 
 void tst_Converter::loneMinusKeepsResult() {
     Started p(TestDir::Base::Empty);
     TF_Converter* c = showConverter(p);
-    typeAmount(c->ui.Edit1, QStringLiteral("25"));
-    QCOMPARE(c->ui.Label4->text(), QStringLiteral("2,5  "));
+    typeAmount(child<QLineEdit>(c, "Edit1"), QStringLiteral("25"));
+    QCOMPARE(child<QLabel>(c, "Label4")->text(), QStringLiteral("2,5  "));
     Answers a;
-    typeAmount(c->ui.Edit1, QStringLiteral("-"));
+    typeAmount(child<QLineEdit>(c, "Edit1"), QStringLiteral("-"));
     QCOMPARE(a.asked.size(), 1);
     QCOMPARE(a.asked[0].text, conversionError("-"));
     QCOMPARE(a.asked[0].caption, QStringLiteral("Velmora"));
-    QCOMPARE(c->ui.Label4->text(), QStringLiteral("2,5  "));
+    QCOMPARE(child<QLabel>(c, "Label4")->text(), QStringLiteral("2,5  "));
     // The next change tries again.
-    ref_test::typeText(c->ui.Edit1, QStringLiteral("4"));
-    QCOMPARE(c->ui.Label4->text(), QStringLiteral("-0,4  "));
+    ref_test::typeText(child<QLineEdit>(c, "Edit1"), QStringLiteral("4"));
+    QCOMPARE(child<QLabel>(c, "Label4")->text(), QStringLiteral("-0,4  "));
     QCOMPARE(a.asked.size(), 1);
 }
 
 void tst_Converter::typedUnitLeavesResult() {
     Started p(TestDir::Base::Empty);
     TF_Converter* c = showConverter(p);
-    typeAmount(c->ui.Edit1, QStringLiteral("25"));
+    typeAmount(child<QLineEdit>(c, "Edit1"), QStringLiteral("25"));
     Answers a;
-    QLineEdit* unitText = c->ui.ComboBox1->lineEdit();
+    QLineEdit* unitText = child<QComboBox>(c, "ComboBox1")->lineEdit();
     QTest::keyClick(unitText, Qt::Key_End);
     ref_test::typeText(unitText, QStringLiteral("x"));
-    QCOMPARE(c->ui.ComboBox1->currentText(), QStringLiteral("г./л.x"));
-    QCOMPARE(c->ui.Label4->text(), QStringLiteral("2,5  "));
+    QCOMPARE(child<QComboBox>(c, "ComboBox1")->currentText(), QStringLiteral("г./л.x"));
+    QCOMPARE(child<QLabel>(c, "Label4")->text(), QStringLiteral("2,5  "));
     // Without a unit the amount changes nothing either, until a unit is picked again.
-    typeAmount(c->ui.Edit1, QStringLiteral("50"));
-    QCOMPARE(c->ui.Label4->text(), QStringLiteral("2,5  "));
-    QTest::keyClick(c->ui.ComboBox1, Qt::Key_Down);
-    QCOMPARE(c->ui.ComboBox1->currentText(), QStringLiteral("мл./л."));
-    QCOMPARE(c->ui.Label4->text(), QStringLiteral("5  "));
+    typeAmount(child<QLineEdit>(c, "Edit1"), QStringLiteral("50"));
+    QCOMPARE(child<QLabel>(c, "Label4")->text(), QStringLiteral("2,5  "));
+    QTest::keyClick(child<QComboBox>(c, "ComboBox1"), Qt::Key_Down);
+    QCOMPARE(child<QComboBox>(c, "ComboBox1")->currentText(), QStringLiteral("мл./л."));
+    QCOMPARE(child<QLabel>(c, "Label4")->text(), QStringLiteral("5  "));
     QCOMPARE(a.texts(), QStringList());
     // Typing never adds units.
     QTest::keyClick(unitText, Qt::Key_Return);
-    QCOMPARE(c->ui.ComboBox1->count(), 6);
+    QCOMPARE(child<QComboBox>(c, "ComboBox1")->count(), 6);
 }
 
 void tst_Converter::stateSurvivesHiding() {
     Started p(TestDir::Base::Empty);
     TF_Converter* c = showConverter(p);
-    pickUnit(c->ui.ComboBox1, 0);
-    typeAmount(c->ui.Edit1, QStringLiteral("25"));
+    pickUnit(child<QComboBox>(c, "ComboBox1"), 0);
+    typeAmount(child<QLineEdit>(c, "Edit1"), QStringLiteral("25"));
     QVERIFY(c->close());
     QVERIFY(!c->isVisible());
-    QTest::mouseClick(p.session().Form2->ui.Button1, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(p.program->form2(), "Button1"), Qt::LeftButton);
     QVERIFY(c->isVisible());
-    QCOMPARE(c->ui.Edit1->text(), QStringLiteral("25"));
-    QCOMPARE(c->ui.ComboBox1->currentText(), QStringLiteral("мг./л."));
-    QCOMPARE(c->ui.Label4->text(), QStringLiteral("0,0025  "));
+    QCOMPARE(child<QLineEdit>(c, "Edit1")->text(), QStringLiteral("25"));
+    QCOMPARE(child<QComboBox>(c, "ComboBox1")->currentText(), QStringLiteral("мг./л."));
+    QCOMPARE(child<QLabel>(c, "Label4")->text(), QStringLiteral("0,0025  "));
 }
 
 VELMORA_GUI_TEST_MAIN(tst_Converter)

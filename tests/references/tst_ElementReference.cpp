@@ -1,15 +1,20 @@
 // The element reference and the coefficient reference, driven through their buttons and grids.
+#include <QPushButton>
 #include <QtTest>
 
 #include "calculator/Calculation.h"
 #include "platform/ui/DBLookupComboBox.h"
+#include "platform/ui/DBNavigator.h"
 #include "references/Unit3.h"
 #include "references/Unit6.h"
+#include "shell/Unit1.h"
 #include "tests/references/ReferenceFixture.h"
 #include "tests/support/GuiTestMain.h"
 
+using platform::ui::DBGrid;
 using platform::ui::DBNavigator;
 using ref_test::Answers;
+using ref_test::child;
 using ref_test::Started;
 using testing_support::TestDir;
 
@@ -38,8 +43,8 @@ INSERT INTO t_rachet (id_rachet, id_udobra, kol) VALUES (1, 1, 1);
 )sql";
 
 TForm3* showElements(Started& p) {
-    QTest::mouseClick(p.session().Form1->ui.RzButton3, Qt::LeftButton);
-    return p.session().Form3;
+    QTest::mouseClick(child<QPushButton>(p.program->form1(), "RzButton3"), Qt::LeftButton);
+    return p.program->form3();
 }
 
 int elementsInBase(const TestDir& dir) {
@@ -83,13 +88,13 @@ void tst_ElementReference::deleteGuard() {
     TForm3* form = showElements(p);
     auto& elements = p.tables().T_Element;
     const qint64 id = kKeyOrder[row];
-    ref_test::clickCell(form->ui.dxDBGrid1, row, 0);
+    ref_test::clickCell(child<DBGrid>(form, "dxDBGrid1"), row, 0);
     QCOMPARE(elements.asInteger(QStringLiteral("id_element")), id);
 
     Answers a;
     a.script = {QMessageBox::No, QMessageBox::Yes};
     const QString stillThere = QStringLiteral("select count(*) from T_element where id_element = %1").arg(id);
-    QTest::mouseClick(form->ui.Button4, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(form, "Button4"), Qt::LeftButton);
     QCOMPARE(a.asked.size(), 1);
     QCOMPARE(p.dir.scalar(stillThere).toInt(), 1);
     if (key) {
@@ -104,14 +109,14 @@ void tst_ElementReference::deleteGuard() {
 
     // The second press is answered Yes: the row goes, the next one (the previous after the
     // last) becomes current, in the grid too.
-    QTest::mouseClick(form->ui.Button4, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(form, "Button4"), Qt::LeftButton);
     QCOMPARE(a.asked.size(), 2);
     QCOMPARE(p.dir.scalar(stillThere).toInt(), 0);
     QCOMPARE(elementsInBase(p.dir), 5);
     QCOMPARE(elements.asInteger(QStringLiteral("id_element")), after);
-    form->ui.dxDBGrid1->syncNow();
-    QCOMPARE(form->ui.dxDBGrid1->model()->rowCount(), 5);
-    QCOMPARE(form->ui.dxDBGrid1->currentIndex().row(), elements.recNo());
+    child<DBGrid>(form, "dxDBGrid1")->syncNow();
+    QCOMPARE(child<DBGrid>(form, "dxDBGrid1")->model()->rowCount(), 5);
+    QCOMPARE(child<DBGrid>(form, "dxDBGrid1")->currentIndex().row(), elements.recNo());
 }
 
 void tst_ElementReference::nothingAtEndOfTable_data() {
@@ -135,7 +140,7 @@ void tst_ElementReference::nothingAtEndOfTable() {
     p.tables().T_Element.last();
     Answers a;
     a.script = {QMessageBox::Yes};
-    QTest::mouseClick(form->ui.Button4, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(form, "Button4"), Qt::LeftButton);
     QCOMPARE(a.texts(), messages);
     QCOMPARE(elementsInBase(p.dir), before);
     QCOMPARE(p.tables().T_Element.recordCount(), before);
@@ -153,15 +158,16 @@ void tst_ElementReference::unpostedNewRow() {
     TForm3* form = showElements(p);
     QVERIFY(ref_test::activate(form));
     auto& elements = p.tables().T_Element;
-    ref_test::clickCell(form->ui.dxDBGrid1, 4, 0);
-    ref_test::press(form->ui.DBNavigator2->button(DBNavigator::Button::Insert));
+    ref_test::clickCell(child<DBGrid>(form, "dxDBGrid1"), 4, 0);
+    ref_test::press(child<DBNavigator>(form, "DBNavigator2")->button(DBNavigator::Button::Insert));
     QCOMPARE(elements.state(), platform::db::Dataset::State::Insert);
-    form->ui.dxDBGrid1->syncNow();
-    ref_test::typeIntoCell(form->ui.dxDBGrid1, QStringLiteral("Si"));
+    child<DBGrid>(form, "dxDBGrid1")->syncNow();
+    ref_test::typeIntoCell(child<DBGrid>(form, "dxDBGrid1"), QStringLiteral("Si"));
 
     Answers a;
     a.script = {answer};
-    QTest::mouseClick(form->ui.Button4, Qt::LeftButton);  // the typed symbol is handed over first
+    QTest::mouseClick(child<QPushButton>(form, "Button4"),
+                      Qt::LeftButton);  // the typed symbol is handed over first
     QCOMPARE(a.texts(), QStringList{QStringLiteral("удалить?")});
     QCOMPARE(elementsInBase(p.dir), 6);
     if (answer == QMessageBox::No) {
@@ -171,7 +177,7 @@ void tst_ElementReference::unpostedNewRow() {
     } else {
         QCOMPARE(elements.state(), platform::db::Dataset::State::Browse);
         QCOMPARE(elements.recordCount(), 6);
-        QCOMPARE(ref_test::columnTexts(form->ui.dxDBGrid1, 0),
+        QCOMPARE(ref_test::columnTexts(child<DBGrid>(form, "dxDBGrid1"), 0),
                  (QStringList{"M1", "Z0", "N", "S", "Fe", "Mn"}));
     }
 }
@@ -179,11 +185,11 @@ void tst_ElementReference::unpostedNewRow() {
 void tst_ElementReference::gridOffersNoRowDeletion() {
     Started p(TestDir::Base::Empty, QString::fromUtf8(kKeys));
     TForm3* form = showElements(p);
-    ref_test::clickCell(form->ui.dxDBGrid1, 2, 0);  // element 1
+    ref_test::clickCell(child<DBGrid>(form, "dxDBGrid1"), 2, 0);  // element 1
     Answers a;
     a.script = {QMessageBox::Ok, QMessageBox::Ok};
-    form->ui.dxDBGrid1->setFocus();
-    QTest::keyClick(form->ui.dxDBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+    child<DBGrid>(form, "dxDBGrid1")->setFocus();
+    QTest::keyClick(child<DBGrid>(form, "dxDBGrid1"), Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(a.texts(), QStringList());
     QCOMPARE(elementsInBase(p.dir), 6);
 }
@@ -196,16 +202,16 @@ void tst_ElementReference::deletedCoefficientStopsCounting() {
     QCOMPARE(p.dir.scalar(resultForA).toDouble(), 100.0);  // 1 g/l × 20 % × 10 × 0,5
 
     TForm3* elements = showElements(p);
-    QTest::mouseClick(elements->ui.Button5, Qt::LeftButton);
-    TForm6* coefficients = p.session().Form6;
+    QTest::mouseClick(child<QPushButton>(elements, "Button5"), Qt::LeftButton);
+    TForm6* coefficients = p.program->form6();
     QVERIFY(coefficients->isVisible());
-    auto* grid = elements->ui.dxDBGrid1;
+    auto* grid = child<DBGrid>(elements, "dxDBGrid1");
     const int coefficientColumn = grid->columnIndex(QStringLiteral("dxDBGrid1Column6"));
     QCOMPARE(ref_test::cell(grid, 1, coefficientColumn).data().toString(), QStringLiteral("OX -> A"));
 
     Answers a;
-    ref_test::clickCell(coefficients->ui.dxDBGrid1, 0, 0);
-    ref_test::press(coefficients->ui.DBNavigator1->button(DBNavigator::Button::Delete));
+    ref_test::clickCell(child<DBGrid>(coefficients, "dxDBGrid1"), 0, 0);
+    ref_test::press(child<DBNavigator>(coefficients, "DBNavigator1")->button(DBNavigator::Button::Delete));
     QCOMPARE(a.texts(), QStringList{QStringLiteral("Delete record?")});
     QCOMPARE(p.dir.dump(QStringLiteral("select id_kof from t_kof")), QStringLiteral("2"));
     // Nothing else goes: the oxide keeps pointing at the coefficient that is no more.
@@ -222,10 +228,10 @@ void tst_ElementReference::pickerListsPlainElements() {
     Started p(TestDir::Base::Empty, QString::fromUtf8(kOxide));
     TForm3* elements = showElements(p);
     QVERIFY(elements->isVisible());
-    QTest::mouseClick(elements->ui.Button5, Qt::LeftButton);
-    TForm6* form = p.session().Form6;
+    QTest::mouseClick(child<QPushButton>(elements, "Button5"), Qt::LeftButton);
+    TForm6* form = p.program->form6();
     QVERIFY(form->isVisible());
-    auto* picker = form->ui.DBLookupComboBox1;
+    auto* picker = child<platform::ui::DBLookupComboBox>(form, "DBLookupComboBox1");
     picker->syncNow();
     QStringList items;
     for (int i = 0; i < picker->count(); ++i) items << picker->itemText(i);
@@ -233,7 +239,7 @@ void tst_ElementReference::pickerListsPlainElements() {
     QCOMPARE(picker->currentText(), QStringLiteral("A"));
 
     // Coefficient 2 converts to the oxide: nothing the picker offers.
-    ref_test::clickCell(form->ui.dxDBGrid1, 1, 0);
+    ref_test::clickCell(child<DBGrid>(form, "dxDBGrid1"), 1, 0);
     picker->syncNow();
     QCOMPARE(picker->currentIndex(), -1);
 
@@ -241,7 +247,7 @@ void tst_ElementReference::pickerListsPlainElements() {
     QTest::keyClick(picker, Qt::Key_Down);
     QTest::keyClick(picker, Qt::Key_Down);
     QCOMPARE(picker->currentText(), QStringLiteral("B"));
-    ref_test::press(form->ui.DBNavigator1->button(DBNavigator::Button::Post));
+    ref_test::press(child<DBNavigator>(form, "DBNavigator1")->button(DBNavigator::Button::Post));
     QCOMPARE(p.dir.scalar(QStringLiteral("select id_element from t_kof where id_kof = 2")).toInt(), 3);
 }
 
@@ -249,10 +255,10 @@ void tst_ElementReference::closingEachWindow() {
     Started p(TestDir::Base::Starter);
     auto& t = p.tables();
     TForm3* elements = showElements(p);
-    QTest::mouseClick(elements->ui.Button5, Qt::LeftButton);
-    TForm6* coefficients = p.session().Form6;
-    ref_test::clickCell(coefficients->ui.dxDBGrid1, 2, 0);
-    ref_test::clickCell(elements->ui.dxDBGrid1, 3, 0);
+    QTest::mouseClick(child<QPushButton>(elements, "Button5"), Qt::LeftButton);
+    TForm6* coefficients = p.program->form6();
+    ref_test::clickCell(child<DBGrid>(coefficients, "dxDBGrid1"), 2, 0);
+    ref_test::clickCell(child<DBGrid>(elements, "dxDBGrid1"), 3, 0);
     const int count = t.T_Element.recordCount();
     p.dir.exec(QStringLiteral(
         "INSERT INTO T_element (Smallname_element, fullname_element, kof) VALUES ('Si', 'Кремний', 0)"));
@@ -261,7 +267,7 @@ void tst_ElementReference::closingEachWindow() {
     Answers a;
 
     // The coefficient reference only hides: nothing is written or read again.
-    QTest::mouseClick(coefficients->ui.Button1, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(coefficients, "Button1"), Qt::LeftButton);
     QVERIFY(!coefficients->isVisible());
     QCOMPARE(t.T_KOF.recNo(), 2);
     QCOMPARE(t.T_Element.recNo(), 3);
@@ -269,7 +275,7 @@ void tst_ElementReference::closingEachWindow() {
     QVERIFY(!QFile::exists(layout));
 
     // The element reference runs the connection cycle: every table is read afresh.
-    QTest::mouseClick(elements->ui.Button6, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(elements, "Button6"), Qt::LeftButton);
     QVERIFY(!elements->isVisible());
     QCOMPARE(t.T_Element.recordCount(), count + 1);
     QCOMPARE(t.T_Element.recNo(), 0);

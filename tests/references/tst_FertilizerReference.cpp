@@ -1,19 +1,27 @@
 // The fertilizer reference: search, sort, counts, the split view, posting a pending fertilizer
 // from the composition side, and the earlier editions' layouts.
+#include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSplitterHandle>
 #include <QtTest>
 
 #include "calculator/Unit4.h"
+#include "platform/ui/Splitter.h"
 #include "references/U_converter.h"
 #include "references/Unit2.h"
+#include "shell/Unit1.h"
 #include "tests/references/ReferenceFixture.h"
 #include "tests/support/GuiTestMain.h"
 
 using platform::db::Dataset;
+using platform::ui::DBGrid;
 using platform::ui::DBNavigator;
 using platform::ui::SortMark;
 using ref_test::Answers;
+using ref_test::child;
 using ref_test::Started;
 using testing_support::TestDir;
 
@@ -35,14 +43,12 @@ const QStringList kQueryOrder{"Сульфат магния", "Калиевая �
 struct Fertilizers : Started {
     explicit Fertilizers(const editions::Edition& edition = editions::Edition::v1_0())
         : Started(TestDir::Base::Empty, QString::fromUtf8(kFertilizers), edition) {
-        QTest::mouseClick(session().Form1->ui.RzButton1, Qt::LeftButton);
-        form = session().Form2;
+        QTest::mouseClick(child<QPushButton>(program->form1(), "RzButton1"), Qt::LeftButton);
+        form = program->form2();
         QCoreApplication::processEvents();  // the layout settles as it would before anyone clicks
     }
-    QStringList names() { return ref_test::columnTexts(form->ui.dxDBGrid2, 0); }
-    QString calculatorCount() {
-        return session().Form4->findChild<QLabel*>(QStringLiteral("Label6"))->text();
-    }
+    QStringList names() { return ref_test::columnTexts(child<DBGrid>(form, "dxDBGrid2"), 0); }
+    QString calculatorCount() { return child<QLabel>(program->form4(), "Label6")->text(); }
     int namedInBase(const QString& name) {
         return dir.scalar(QStringLiteral("select count(*) from t_udobra where name_udobra = '%1'").arg(name))
             .toInt();
@@ -57,8 +63,8 @@ void clearText(QLineEdit* edit) {
 
 // A new fertilizer row with a typed, not yet posted name.
 void startFertilizer(Fertilizers& f, const QString& name) {
-    ref_test::press(f.form->ui.DBNavigator2->button(DBNavigator::Button::Insert));
-    ref_test::typeIntoCell(f.form->ui.dxDBGrid2, name);
+    ref_test::press(child<DBNavigator>(f.form, "DBNavigator2")->button(DBNavigator::Button::Insert));
+    ref_test::typeIntoCell(child<DBGrid>(f.form, "dxDBGrid2"), name);
 }
 
 QStringList layoutLines(const TestDir& dir) {
@@ -108,13 +114,13 @@ void tst_FertilizerReference::search() {
     QFETCH(QString, text);
     QFETCH(QStringList, shown);
     Fertilizers f;
-    QCOMPARE(f.form->ui.Label2->text(), QStringLiteral("6"));
+    QCOMPARE(child<QLabel>(f.form, "Label2")->text(), QStringLiteral("6"));
     QCOMPARE(f.calculatorCount(), QStringLiteral("6"));
     Answers a;
-    ref_test::typeText(f.form->ui.Edit1, text);
+    ref_test::typeText(child<QLineEdit>(f.form, "Edit1"), text);
     QCOMPARE(f.names(), shown);
     const QString count = QString::number(shown.size());
-    QCOMPARE(f.form->ui.Label2->text(), count);
+    QCOMPARE(child<QLabel>(f.form, "Label2")->text(), count);
     QCOMPARE(f.calculatorCount(), count);
     QCOMPARE(a.texts(), QStringList());
 }
@@ -122,11 +128,11 @@ void tst_FertilizerReference::search() {
 void tst_FertilizerReference::clearingShowsAll() {
     Fertilizers f;
     auto& list = f.tables().T_Udobra;
-    ref_test::typeText(f.form->ui.Edit1, QStringLiteral("селитра"));
-    QCOMPARE(f.form->ui.Label2->text(), QStringLiteral("2"));
-    clearText(f.form->ui.Edit1);
+    ref_test::typeText(child<QLineEdit>(f.form, "Edit1"), QStringLiteral("селитра"));
+    QCOMPARE(child<QLabel>(f.form, "Label2")->text(), QStringLiteral("2"));
+    clearText(child<QLineEdit>(f.form, "Edit1"));
     QCOMPARE(f.names(), kQueryOrder);
-    QCOMPARE(f.form->ui.Label2->text(), QStringLiteral("6"));
+    QCOMPARE(child<QLabel>(f.form, "Label2")->text(), QStringLiteral("6"));
     QCOMPARE(f.calculatorCount(), QStringLiteral("6"));
     // Only the switch goes off; the filter text waits for the next search.
     QVERIFY(!list.filtered());
@@ -135,7 +141,7 @@ void tst_FertilizerReference::clearingShowsAll() {
 
 void tst_FertilizerReference::headerClicksToggleSort() {
     Fertilizers f;
-    auto* grid = f.form->ui.dxDBGrid2;
+    auto* grid = child<DBGrid>(f.form, "dxDBGrid2");
     QCOMPARE(grid->sortMark(0), SortMark::Up);
     const QStringList ascending{"100% гумат",       "Аммиачная СЕЛИТРА", "Бор_хелат",
                                 "Калиевая селитра", "Мочевина",          "Сульфат магния"};
@@ -149,13 +155,13 @@ void tst_FertilizerReference::headerClicksToggleSort() {
     QCOMPARE(grid->sortMark(0), SortMark::Up);
     ref_test::clickHeader(grid, 0);
     QCOMPARE(f.names(), ascending);
-    QCOMPARE(f.form->ui.Label2->text(), QStringLiteral("6"));
+    QCOMPARE(child<QLabel>(f.form, "Label2")->text(), QStringLiteral("6"));
 }
 
 void tst_FertilizerReference::cycleKeepsFilterNotSort() {
     Fertilizers f;
-    ref_test::typeText(f.form->ui.Edit1, QStringLiteral("селитра"));
-    ref_test::clickHeader(f.form->ui.dxDBGrid2, 0);
+    ref_test::typeText(child<QLineEdit>(f.form, "Edit1"), QStringLiteral("селитра"));
+    ref_test::clickHeader(child<DBGrid>(f.form, "dxDBGrid2"), 0);
     QCOMPARE(f.names(), (QStringList{"Аммиачная СЕЛИТРА", "Калиевая селитра"}));
     Answers a;
     QVERIFY(f.form->close());
@@ -163,21 +169,21 @@ void tst_FertilizerReference::cycleKeepsFilterNotSort() {
     QVERIFY(f.tables().T_Udobra.isOpen());
     // Back in the query's order, still filtered, the mark as it was.
     QCOMPARE(f.names(), (QStringList{"Калиевая селитра", "Аммиачная СЕЛИТРА"}));
-    QCOMPARE(f.form->ui.dxDBGrid2->sortMark(0), SortMark::Down);
-    QCOMPARE(f.form->ui.Label2->text(), QStringLiteral("2"));
+    QCOMPARE(child<DBGrid>(f.form, "dxDBGrid2")->sortMark(0), SortMark::Down);
+    QCOMPARE(child<QLabel>(f.form, "Label2")->text(), QStringLiteral("2"));
     QCOMPARE(f.calculatorCount(), QStringLiteral("2"));
-    QTest::mouseClick(f.session().Form1->ui.RzButton1, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(f.program->form1(), "RzButton1"), Qt::LeftButton);
     QVERIFY(f.form->isVisible());
-    QCOMPARE(f.form->ui.Edit1->text(), QStringLiteral("селитра"));
+    QCOMPARE(child<QLineEdit>(f.form, "Edit1")->text(), QStringLiteral("селитра"));
     // The next click goes on from the kept mark.
-    ref_test::clickHeader(f.form->ui.dxDBGrid2, 0);
+    ref_test::clickHeader(child<DBGrid>(f.form, "dxDBGrid2"), 0);
     QCOMPARE(f.names(), (QStringList{"Калиевая селитра", "Аммиачная СЕЛИТРА"}));
-    QCOMPARE(f.form->ui.dxDBGrid2->sortMark(0), SortMark::Up);
+    QCOMPARE(child<DBGrid>(f.form, "dxDBGrid2")->sortMark(0), SortMark::Up);
 }
 
 void tst_FertilizerReference::layoutFailureIsSaidAndTheWindowCloses() {
     Fertilizers f;
-    ref_test::clickHeader(f.form->ui.dxDBGrid2, 0);
+    ref_test::clickHeader(child<DBGrid>(f.form, "dxDBGrid2"), 0);
     QVERIFY(QFile::remove(f.dir.file(QStringLiteral("size.ini"))));
     QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("size.ini")));
     Answers a;
@@ -198,26 +204,26 @@ void tst_FertilizerReference::searchBoxFollowsHalfWidth() {
     QFETCH(int, change);
     Fertilizers f;
     TForm2* form = f.form;
-    QCOMPARE(form->ui.Edit1->width(), form->ui.GroupBox1->width() / 2 - 90);
-    QWidget* right = form->ui.RzPanel1;
+    QCOMPARE(child<QLineEdit>(form, "Edit1")->width(), child<QGroupBox>(form, "GroupBox1")->width() / 2 - 90);
+    QWidget* right = child<QFrame>(form, "RzPanel1");
     const int rightBefore = right->width();
-    const int leftBefore = form->ui.GroupBox3->width();
+    const int leftBefore = child<QGroupBox>(form, "GroupBox3")->width();
     form->resize(form->width() + change, form->height());
     QCoreApplication::processEvents();
-    QCOMPARE(form->ui.Edit1->width(), form->ui.GroupBox1->width() / 2 - 90);
+    QCOMPARE(child<QLineEdit>(form, "Edit1")->width(), child<QGroupBox>(form, "GroupBox1")->width() / 2 - 90);
     // The composition pane keeps its width; the fertilizer pane takes the difference.
     QCOMPARE(right->width(), rightBefore);
-    QCOMPARE(form->ui.GroupBox3->width() - leftBefore, change);
+    QCOMPARE(child<QGroupBox>(form, "GroupBox3")->width() - leftBefore, change);
 }
 
 void tst_FertilizerReference::splitPositionInLayoutFile() {
     Fertilizers f;
     // size.ini was created with its defaults at start-up and applied when the window opened.
     QCOMPARE(layoutLines(f.dir).value(9), QStringLiteral("230"));
-    QCOMPARE(f.form->ui.GroupBox3->width(), 230);
+    QCOMPARE(child<QGroupBox>(f.form, "GroupBox3")->width(), 230);
     QCOMPARE(f.form->splitterPosition(), 230);
 
-    QSplitterHandle* bar = f.form->ui.RzSplitter1->handle(1);
+    QSplitterHandle* bar = child<platform::ui::Splitter>(f.form, "RzSplitter1")->handle(1);
     const QPoint middle = bar->rect().center();
     QTest::mousePress(bar, Qt::LeftButton, {}, middle);
     QTest::mouseMove(bar, middle + QPoint(40, 0));
@@ -241,10 +247,11 @@ void tst_FertilizerReference::compositionClickPostsName() {
     if (newFertilizer)
         startFertilizer(f, name);
     else
-        ref_test::typeIntoCell(f.form->ui.dxDBGrid2, name);  // over "Сульфат магния", the current row
+        ref_test::typeIntoCell(child<DBGrid>(f.form, "dxDBGrid2"),
+                               name);  // over "Сульфат магния", the current row
     QCOMPARE(f.namedInBase(name), 0);
 
-    auto* composition = f.form->ui.dxDBGrid1;
+    auto* composition = child<DBGrid>(f.form, "dxDBGrid1");
     composition->syncNow();
     if (newFertilizer) {
         QCOMPARE(composition->model()->rowCount(), 0);
@@ -271,7 +278,7 @@ void tst_FertilizerReference::compositionInsertPostsName() {
     QVERIFY(ref_test::activate(f.form));
     const QString name = QStringLiteral("Нитрат кальция");
     if (pending) startFertilizer(f, name);
-    ref_test::press(f.form->ui.DBNavigator4->button(DBNavigator::Button::Insert));
+    ref_test::press(child<DBNavigator>(f.form, "DBNavigator4")->button(DBNavigator::Button::Insert));
     QCOMPARE(f.namedInBase(name), pending ? 1 : 0);
     QCOMPARE(f.dir.scalar(QStringLiteral("select count(*) from t_udobra")).toInt(), pending ? 7 : 6);
     auto& list = f.tables().T_Udobra;
@@ -300,25 +307,27 @@ void tst_FertilizerReference::earlierLayouts() {
     for (int width : {429, 700}) {
         form->resize(width, form->height());
         QCoreApplication::processEvents();
-        QVERIFY(qAbs(form->ui.GroupBox3->width() - form->ui.RzPanel1->width()) <= 1);
-        QCOMPARE(form->ui.Edit1->width(), form->ui.GroupBox1->width() / 2 - 90);
+        QVERIFY(qAbs(child<QGroupBox>(form, "GroupBox3")->width() -
+                     child<QFrame>(form, "RzPanel1")->width()) <= 1);
+        QCOMPARE(child<QLineEdit>(form, "Edit1")->width(),
+                 child<QGroupBox>(form, "GroupBox1")->width() / 2 - 90);
     }
     // Too narrow for half the width less 90: the search box keeps a usable width.
     form->resize(150, form->height());
     QCoreApplication::processEvents();
-    QVERIFY(form->ui.GroupBox1->width() / 2 - 90 <= 0);
-    QCOMPARE(form->ui.Edit1->width(), 30);
-    QCOMPARE(form->ui.Button1->isVisible(), !v07);
-    QVERIFY(!form->ui.Button1->font().bold());
-    QCOMPARE(form->ui.DBNavigator3->isVisible(), v07);
-    QCOMPARE(f.session().F_Converter == nullptr, v07);
+    QVERIFY(child<QGroupBox>(form, "GroupBox1")->width() / 2 - 90 <= 0);
+    QCOMPARE(child<QLineEdit>(form, "Edit1")->width(), 30);
+    QCOMPARE(child<QPushButton>(form, "Button1")->isVisible(), !v07);
+    QVERIFY(!child<QPushButton>(form, "Button1")->font().bold());
+    QCOMPARE(child<DBNavigator>(form, "DBNavigator3")->isVisible(), v07);
+    QCOMPARE(f.program->converter() == nullptr, v07);
 }
 
 void tst_FertilizerReference::secondNavigatorPostsName() {
     Fertilizers f(editions::Edition::v0_7());
     QVERIFY(ref_test::activate(f.form));
     startFertilizer(f, QStringLiteral("Нитрат кальция"));
-    ref_test::press(f.form->ui.DBNavigator3->button(DBNavigator::Button::Insert));
+    ref_test::press(child<DBNavigator>(f.form, "DBNavigator3")->button(DBNavigator::Button::Insert));
     QCOMPARE(f.namedInBase(QStringLiteral("Нитрат кальция")), 1);
     QCOMPARE(f.tables().T_Sostav_Udobra.state(), Dataset::State::Insert);
 }

@@ -1,5 +1,7 @@
 // The wait cursor shows while the actions that take long on a large database run, is gone
 // afterwards (also after a failure), and never covers a message box.
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 #include <algorithm>
 
@@ -11,6 +13,8 @@
 #include "tests/support/GuiTestMain.h"
 #include "tests/support/TestDir.h"
 
+using platform::ui::DBGrid;
+using ref_test::child;
 using testing_support::TestDir;
 
 namespace {
@@ -76,22 +80,22 @@ void tst_BusyCursor::openAllAndConnectionCycle() {
     TestDir dir(TestDir::Base::Starter);
     Boxes boxes;
     shell::Program p(editions::Edition::v1_0());
-    auto& s = p.session();
+    shell::Program& s = p;
     CursorLog log;
-    log.watchOpenClose(s.tables);
+    log.watchOpenClose(s.tables());
 
     p.start();  // open-all
     QVERIFY(log.allWait());
     QCOMPARE(cursorNow(), kNoOverride);
 
     log.seen.clear();
-    s.Form1->ui.RzButton1->click();
-    s.Form2->close();  // the connection cycle
+    child<QPushButton>(s.form1(), "RzButton1")->click();
+    s.form2()->close();  // the connection cycle
     QVERIFY(log.allWait());
     QCOMPARE(cursorNow(), kNoOverride);
 
     log.seen.clear();
-    s.Form1->close();  // close-all
+    s.form1()->close();  // close-all
     QVERIFY(log.allWait());
     QCOMPARE(cursorNow(), kNoOverride);
     QVERIFY(boxes.texts.isEmpty());
@@ -103,22 +107,22 @@ void tst_BusyCursor::fertilizerSearchAndSort() {
     Boxes boxes;
     shell::Program p(editions::Edition::v1_0());
     p.start();
-    auto& s = p.session();
-    s.Form1->ui.RzButton1->click();
+    shell::Program& s = p;
+    child<QPushButton>(s.form1(), "RzButton1")->click();
     CursorLog log;
-    log.watch(&s.tables.T_Udobra, &platform::db::Dataset::changed);
+    log.watch(&s.tables().T_Udobra, &platform::db::Dataset::changed);
 
-    ref_test::typeText(s.Form2->ui.Edit1, QStringLiteral("сел"));
+    ref_test::typeText(child<QLineEdit>(s.form2(), "Edit1"), QStringLiteral("сел"));
     QVERIFY(log.allWait());
     QCOMPARE(cursorNow(), kNoOverride);
-    QCOMPARE(s.tables.T_Udobra.recordCount(), 6);  // the six saltpetres of the starter list
+    QCOMPARE(s.tables().T_Udobra.recordCount(), 6);  // the six saltpetres of the starter list
 
     log.seen.clear();
-    s.Form2->ui.Edit1->clear();
+    child<QLineEdit>(s.form2(), "Edit1")->clear();
     QVERIFY(log.allWait());
 
     log.seen.clear();
-    ref_test::clickHeader(s.Form2->ui.dxDBGrid2, 0);
+    ref_test::clickHeader(child<DBGrid>(s.form2(), "dxDBGrid2"), 0);
     QVERIFY(log.allWait());
     QCOMPARE(cursorNow(), kNoOverride);
     QVERIFY(boxes.texts.isEmpty());
@@ -142,11 +146,11 @@ void tst_BusyCursor::failedReopenBoxNotUnderWaitCursor() {
     Boxes boxes;
     shell::Program p(editions::Edition::v1_0());
     p.start();
-    auto& s = p.session();
-    s.Form1->ui.RzButton1->click();
+    shell::Program& s = p;
+    child<QPushButton>(s.form1(), "RzButton1")->click();
     // Another program takes a table away while Velmora runs: reopening fails part-way.
     dir.exec(QStringLiteral("DROP TABLE t_konc;"));
-    s.Form2->close();
+    s.form2()->close();
     QCOMPARE(boxes.texts.size(), 1);
     QVERIFY2(boxes.texts[0].contains(QStringLiteral("base.mdb")) &&
                  !boxes.texts[0].contains(QStringLiteral("t_konc")),

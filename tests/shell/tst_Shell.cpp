@@ -1,4 +1,5 @@
 // Start-up, open-all, close-all, the connection cycle and the layout file, through the real windows.
+#include <QPushButton>
 #include <QtTest>
 
 #include "calculator/Unit4.h"
@@ -10,9 +11,11 @@
 #include "shell/LayoutFile.h"
 #include "shell/Program.h"
 #include "shell/Unit1.h"
+#include "tests/support/GuiActions.h"
 #include "tests/support/GuiTestMain.h"
 #include "tests/support/TestDir.h"
 
+using testing_support::child;
 using testing_support::TestDir;
 
 namespace {
@@ -62,23 +65,22 @@ void tst_Shell::startUpOpensEverything() {
     TestDir dir(TestDir::Base::Starter);
     Messages m;
     shell::Program p(editions::Edition::v1_0());
-    auto& s = p.session();
-    QCOMPARE(s.Form1->windowTitle(), QStringLiteral("Velmora v1.0"));
+    QCOMPARE(p.form1()->windowTitle(), QStringLiteral("Velmora v1.0"));
     QCOMPARE(platform::ui::Application::instance()->title(), QStringLiteral("Velmora"));
     // Before the main window shows, only the element reference's tables are open.
-    QVERIFY(s.tables.T_Element.isOpen() && s.tables.T_KOF.isOpen());
-    QVERIFY(!s.tables.ADOTable2.isOpen());
-    s.Form1->renameMode = 1;
+    QVERIFY(p.tables().T_Element.isOpen() && p.tables().T_KOF.isOpen());
+    QVERIFY(!p.tables().ADOTable2.isOpen());
+    p.session().renameMode = 1;
     p.start();
-    QVERIFY(allOpen(s.tables));
-    QCOMPARE(s.Form1->renameMode, 0);
+    QVERIFY(allOpen(p.tables()));
+    QCOMPARE(p.session().renameMode, 0);
     QVERIFY(m.seen.isEmpty());
     // The layout file was created with its defaults and applied.
     QCOMPARE(readFile(dir.file(QStringLiteral("size.ini"))).count("\r\n"), 15);
-    QCOMPARE(s.Form4->height(), 738);
-    QCOMPARE(s.Form4->width(), 936);
-    QCOMPARE(s.Form4->splitterPosition(1), 577);
-    QCOMPARE(s.Form2->splitterPosition(), 230);
+    QCOMPARE(p.form4()->height(), 738);
+    QCOMPARE(p.form4()->width(), 936);
+    QCOMPARE(p.form4()->splitterPosition(1), 577);
+    QCOMPARE(p.form2()->splitterPosition(), 230);
 }
 
 void tst_Shell::mainWindowCentredWithFertilizersFirst() {
@@ -86,7 +88,7 @@ void tst_Shell::mainWindowCentredWithFertilizersFirst() {
     Messages m;
     shell::Program p(editions::Edition::v1_0());
     p.start();
-    TForm1* main = p.session().Form1;
+    TForm1* main = p.form1();
     QVERIFY(QTest::qWaitForWindowExposed(main));
     const QRect screen = main->screen()->availableGeometry();
     const QRect frame = main->frameGeometry();
@@ -126,15 +128,14 @@ void tst_Shell::cycleReturnsToFirstRows() {
     Messages m;
     shell::Program p(editions::Edition::v1_0());
     p.start();
-    auto& s = p.session();
-    s.Form1->ui.RzButton2->click();
-    QVERIFY(s.Form4->isVisible());
-    s.tables.ADOTable3.moveTo(2);
-    s.tables.T_Udobra.moveTo(3);
-    s.Form4->close();
-    QVERIFY(!s.Form4->isVisible());
-    QVERIFY(allOpen(s.tables));
-    for (auto* d : s.tables.all())
+    child<QPushButton>(p.form1(), "RzButton2")->click();
+    QVERIFY(p.form4()->isVisible());
+    p.tables().ADOTable3.moveTo(2);
+    p.tables().T_Udobra.moveTo(3);
+    p.form4()->close();
+    QVERIFY(!p.form4()->isVisible());
+    QVERIFY(allOpen(p.tables()));
+    for (auto* d : p.tables().all())
         if (!d->isEmpty()) QCOMPARE(d->recNo(), 0);
     QCOMPARE(readFile(dir.file(QStringLiteral("size.ini"))).count("\r\n"), 15);
     QVERIFY(m.seen.isEmpty());
@@ -146,10 +147,10 @@ void tst_Shell::mainWindowCloseLeavesLayoutFile() {
     shell::Program p(editions::Edition::v1_0());
     p.start();
     const QByteArray before = readFile(dir.file(QStringLiteral("size.ini")));
-    p.session().Form4->resize(500, 500);
-    p.session().Form1->close();
+    p.form4()->resize(500, 500);
+    p.form1()->close();
     QCOMPARE(readFile(dir.file(QStringLiteral("size.ini"))), before);
-    QVERIFY(!p.session().tables.ADOTable2.isOpen());
+    QVERIFY(!p.tables().ADOTable2.isOpen());
 }
 
 void tst_Shell::badLayoutLineStillOpensTables() {
@@ -163,15 +164,14 @@ void tst_Shell::badLayoutLineStillOpensTables() {
     Messages m;
     shell::Program p(editions::Edition::v1_0());
     p.start();
-    auto& s = p.session();
     QCOMPARE(m.seen, QStringList{QStringLiteral("Velmora: 'wide' is not a valid integer value")});
-    QVERIFY(allOpen(s.tables));
-    QCOMPARE(s.Form4->height(), 700);  // applied before the bad line
-    QCOMPARE(s.Form4->width(), 936);   // not applied: the bad line and after
+    QVERIFY(allOpen(p.tables()));
+    QCOMPARE(p.form4()->height(), 700);  // applied before the bad line
+    QCOMPARE(p.form4()->width(), 936);   // not applied: the bad line and after
     // A main-window button reports it too and shows its window all the same.
-    s.Form1->ui.RzButton3->click();
+    child<QPushButton>(p.form1(), "RzButton3")->click();
     QCOMPARE(m.seen.size(), 2);
-    QVERIFY(s.Form3->isVisible());
+    QVERIFY(p.form3()->isVisible());
 }
 
 void tst_Shell::maximizedCalculatorComesBack() {
@@ -179,16 +179,15 @@ void tst_Shell::maximizedCalculatorComesBack() {
     Messages m;
     shell::Program p(editions::Edition::v1_0());
     p.start();
-    auto& s = p.session();
-    s.Form1->ui.RzButton2->click();
-    s.Form4->showMaximized();
-    s.Form1->ui.RzButton3->click();
-    s.Form3->close();  // writes the layout: the calculator is maximized
+    child<QPushButton>(p.form1(), "RzButton2")->click();
+    p.form4()->showMaximized();
+    child<QPushButton>(p.form1(), "RzButton3")->click();
+    p.form3()->close();  // writes the layout: the calculator is maximized
     QVERIFY(readFile(dir.file(QStringLiteral("size.ini"))).startsWith("0\r\n0\r\n1\r\n"));
-    s.Form4->showNormal();
-    QVERIFY(!s.Form4->isMaximized());
-    s.Form1->ui.RzButton2->click();
-    QVERIFY(s.Form4->isMaximized());
+    p.form4()->showNormal();
+    QVERIFY(!p.form4()->isMaximized());
+    child<QPushButton>(p.form1(), "RzButton2")->click();
+    QVERIFY(p.form4()->isMaximized());
     QVERIFY(m.seen.isEmpty());
 }
 
@@ -199,16 +198,15 @@ void tst_Shell::unwritableLayoutIsSaidOnceAndTheWindowCloses() {
     Messages m;
     shell::Program p(editions::Edition::v1_0());
     p.start();
-    auto& s = p.session();
-    s.Form1->ui.RzButton3->click();
+    child<QPushButton>(p.form1(), "RzButton3")->click();
     QFile::remove(dir.file(QStringLiteral("size.ini")));
     QDir().mkdir(dir.file(QStringLiteral("size.ini")));
-    s.tables.T_Element.moveTo(3);
-    s.Form3->close();
+    p.tables().T_Element.moveTo(3);
+    p.form3()->close();
     QCOMPARE(m.seen.size(), 1);  // not again for the reopening, which cannot make the file either
     QVERIFY(m.seen[0].contains(QStringLiteral("size.ini")));
-    QVERIFY(!s.Form3->isVisible());
-    QVERIFY(allOpen(s.tables));
+    QVERIFY(!p.form3()->isVisible());
+    QVERIFY(allOpen(p.tables()));
 }
 
 void tst_Shell::editionWithoutLayoutFile() {
@@ -223,15 +221,14 @@ void tst_Shell::editionWithoutLayoutFile() {
     Messages m;
     shell::Program p(editions::Edition::v0_9());
     p.start();
-    auto& s = p.session();
-    QCOMPARE(s.Form1->windowTitle(), QStringLiteral("Velmora v0.9"));
-    s.Form1->ui.RzButton2->click();
-    QVERIFY(!s.Form4->isMaximized());
-    QCOMPARE(s.Form4->height(), 738);
-    QCOMPARE(s.Form4->splitterPosition(1), 577);
-    s.Form4->close();
+    QCOMPARE(p.form1()->windowTitle(), QStringLiteral("Velmora v0.9"));
+    child<QPushButton>(p.form1(), "RzButton2")->click();
+    QVERIFY(!p.form4()->isMaximized());
+    QCOMPARE(p.form4()->height(), 738);
+    QCOMPARE(p.form4()->splitterPosition(1), 577);
+    p.form4()->close();
     QCOMPARE(readFile(dir.file(QStringLiteral("size.ini"))), before);
-    QVERIFY(allOpen(s.tables));
+    QVERIFY(allOpen(p.tables()));
 }
 
 VELMORA_GUI_TEST_MAIN(tst_Shell)

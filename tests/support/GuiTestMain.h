@@ -1,16 +1,24 @@
 #pragma once
-// main() for window tests: the program's own application object, so the default error handler
-// and the message box behave as they do in the program.
+// main() for widget and window tests: the program's own application object, so the default error
+// handler, the message box and the exception net behave as they do in the program.
 #include <QtTest>
 
 #include "platform/ui/Application.h"
-#include "shell/Program.h"
 
-#define VELMORA_GUI_TEST_MAIN(TestClass)           \
-    int main(int argc, char** argv) {              \
-        qputenv("QT_QPA_PLATFORM", "offscreen");   \
-        platform::ui::Application app(argc, argv); \
-        shell::setUpApplication();                 \
-        TestClass test;                            \
-        return QTest::qExec(&test, argc, argv);    \
+namespace shell {
+void setUpApplication();
+}
+
+// `setUp` runs once the application object exists, before the first test.
+#define VELMORA_GUI_TEST_MAIN_WITH(TestClass, setUp) \
+    int main(int argc, char** argv) {                \
+        qputenv("QT_QPA_PLATFORM", "offscreen");     \
+        platform::ui::Application app(argc, argv);   \
+        setUp();                                     \
+        TestClass test;                              \
+        QTEST_SET_MAIN_SOURCE_PATH                   \
+        return QTest::qExec(&test, argc, argv);      \
     }
+
+// Window tests: the application set up as the programs set it up.
+#define VELMORA_GUI_TEST_MAIN(TestClass) VELMORA_GUI_TEST_MAIN_WITH(TestClass, shell::setUpApplication)

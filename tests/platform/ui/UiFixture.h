@@ -1,7 +1,6 @@
 #pragma once
-// Shared by the widget tests: a main() that builds the program's application object, a scripted
-// answerer for message boxes, and a small database with fertilizers, a working solution and
-// elements, opened through the data layer.
+// Shared by the widget tests: a scripted answerer for message boxes and a small database with
+// fertilizers, a working solution and elements, opened through the data layer.
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QList>
@@ -14,6 +13,8 @@
 #include "platform/db/Dataset.h"
 #include "platform/ui/Application.h"
 #include "tests/support/Answers.h"
+#include "tests/support/GuiActions.h"
+#include "tests/support/GuiTestMain.h"
 #include "tests/support/TestDir.h"
 
 namespace ui_test {
@@ -64,40 +65,8 @@ struct Db {
     platform::db::DataSource elementSource{&element, QStringLiteral("DS_element")};
 };
 
-// Clicks a cell of a view.
-inline void clickCell(QAbstractItemView& view, const QModelIndex& index) {
-    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(index).center());
-}
-
-// Clicks the cell and opens its editor with F2. (A click into the current row opens it by itself a
-// moment later, and F2 does nothing meanwhile: either way the editor comes.)
-template <typename Editor>
-Editor* openEditor(QAbstractItemView& view, const QModelIndex& index) {
-    clickCell(view, index);
-    QTest::keyClick(&view, Qt::Key_F2);
-    if (!QTest::qWaitFor([&] { return view.viewport()->findChild<Editor*>() != nullptr; }, 3000))
-        return nullptr;
-    return view.viewport()->findChild<Editor*>();
-}
-
-// Types text into a widget key by key; QTest::keyClicks knows only ASCII.
-inline void type(QWidget* widget, const QString& text) {
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(widget, &press);
-        QApplication::sendEvent(widget, &release);
-    }
-}
+using testing_support::clickCell;
+using testing_support::openEditor;
+using testing_support::typeText;
 
 }  // namespace ui_test
-
-// The program's own application object: its message box, error handler and exception net.
-#define VELMORA_UI_TEST_MAIN(TestClass)            \
-    int main(int argc, char** argv) {              \
-        platform::ui::Application app(argc, argv); \
-        testing_support::useCommaLocale();         \
-        TestClass test;                            \
-        QTEST_SET_MAIN_SOURCE_PATH                 \
-        return QTest::qExec(&test, argc, argv);    \
-    }

@@ -18,7 +18,7 @@ using platform::ui::GridColumn;
 using platform::ui::SortMark;
 using ui_test::Answers;
 using ui_test::Db;
-using ui_test::type;
+using ui_test::typeText;
 
 namespace {
 
@@ -331,7 +331,7 @@ void TestDBGrid::editingPostsWhenTheRowIsLeft() {
     auto* editor = openEditor<QLineEdit>(*grid, 0, column);
     QVERIFY(editor);
     editor->selectAll();
-    type(editor, typed);
+    typeText(editor, typed);
     if (typed.isEmpty()) QTest::keyClick(editor, Qt::Key_Delete);
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_VERIFY(ds.modified());
@@ -368,7 +368,7 @@ void TestDBGrid::pendingEditIsPostedToItsOwnRow() {
     auto* editor = openEditor<QLineEdit>(*grid, 0, QStringLiteral("dxDBGrid2name_udobra"));
     QVERIFY(editor);
     editor->selectAll();
-    type(editor, QStringLiteral("Нитрат кальция"));
+    typeText(editor, QStringLiteral("Нитрат кальция"));
     if (confirmed) {
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_VERIFY(db.udobra.modified());
@@ -425,7 +425,7 @@ void TestDBGrid::badEditIsReportedAndNothingStored() {
     auto* editor = openEditor<QLineEdit>(*grid, 0, column);
     QVERIFY(editor);
     editor->selectAll();
-    type(editor, typed);
+    typeText(editor, typed);
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(answers.asked.size(), 1);
     QVERIFY(answers.asked.first().text.contains(typed) ||
@@ -884,5 +884,5 @@ void TestDBGrid::cutCaptionShowsWholeInItsTooltip() {
     QCOMPARE(tooltipAt(header->viewport(), at), tip ? QStringLiteral("Кол-во") : QString());
 }
 
-VELMORA_UI_TEST_MAIN(TestDBGrid)
+VELMORA_GUI_TEST_MAIN_WITH(TestDBGrid, testing_support::useCommaLocale)
 #include "tst_DBGrid.moc"

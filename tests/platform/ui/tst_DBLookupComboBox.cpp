@@ -116,5 +116,5 @@ void TestDBLookupComboBox::followsBothSources() {
     QCOMPARE(p.box.currentText(), QString());
 }
 
-VELMORA_UI_TEST_MAIN(TestDBLookupComboBox)
+VELMORA_GUI_TEST_MAIN_WITH(TestDBLookupComboBox, testing_support::useCommaLocale)
 #include "tst_DBLookupComboBox.moc"

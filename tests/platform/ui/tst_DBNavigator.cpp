@@ -231,5 +231,5 @@ void TestDBNavigator::postTakesWhatIsTypedInAGridCell() {
     QVERIFY(answers.asked.isEmpty());
 }
 
-VELMORA_UI_TEST_MAIN(TestDBNavigator)
+VELMORA_GUI_TEST_MAIN_WITH(TestDBNavigator, testing_support::useCommaLocale)
 #include "tst_DBNavigator.moc"

@@ -78,5 +78,5 @@ void tst_DatasetModel::keepsTheModelContract() {
                 model.data(model.index(r, c), role);  // answers for a field the dataset lacks too
 }
 
-VELMORA_UI_TEST_MAIN(tst_DatasetModel)
+VELMORA_GUI_TEST_MAIN_WITH(tst_DatasetModel, testing_support::useCommaLocale)
 #include "tst_DatasetModel.moc"

@@ -78,5 +78,5 @@ void TestSplitter::positionSetOnScreen() {
     QCOMPARE(splitter->sizes().at(0), 40);
 }
 
-VELMORA_UI_TEST_MAIN(TestSplitter)
+VELMORA_GUI_TEST_MAIN_WITH(TestSplitter, testing_support::useCommaLocale)
 #include "tst_Splitter.moc"
