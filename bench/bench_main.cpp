@@ -155,10 +155,10 @@ void startUpProgram(benchmark::State& state, int scale) {
         p->start();
         bench::processEvents();  // the main window exposed and painted
         QEvent paintNow(QEvent::UpdateRequest);
-        QCoreApplication::sendEvent(p->program().form1(), &paintNow);
+        QCoreApplication::sendEvent(p->form1(), &paintNow);
         state.PauseTiming();
         for (Dataset* d : p->tables().all()) allOpen = allOpen && d->isOpen();
-        allOpen = allOpen && p->program().form1()->isVisible();
+        allOpen = allOpen && p->form1()->isVisible();
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
         p.reset();
         bench::processEvents();
