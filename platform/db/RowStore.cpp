@@ -78,11 +78,16 @@ int RowStore::appendRow() {
 }
 
 int RowStore::read(sqlite3_stmt* st, const Connection& connection) {
+    // The columns in locals: the loop writes bytes, which the compiler must assume could change
+    // any member, and would read the members again for every value.
+    std::vector<Column*> dataColumns, calculatedColumns;
+    for (int f : m_dataFields) dataColumns.push_back(m_columns[size_t(f)].get());
+    for (int f : m_calculatedFields) calculatedColumns.push_back(m_columns[size_t(f)].get());
     int rc;
     int rows = 0;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        for (size_t c = 0; c < m_dataFields.size(); ++c) {
-            Column& col = *m_columns[size_t(m_dataFields[c])];
+        for (size_t c = 0; c < dataColumns.size(); ++c) {
+            Column& col = *dataColumns[c];
             const int type = sqlite3_column_type(st, int(c));
             if (type == SQLITE_NULL) {
                 col.pushNull();
@@ -128,7 +133,7 @@ int RowStore::read(sqlite3_stmt* st, const Connection& connection) {
                     }
             }
         }
-        for (int f : m_calculatedFields) m_columns[size_t(f)]->pushNull();
+        for (Column* col : calculatedColumns) col->pushNull();
         m_alive.push_back(1);
         ++rows;
     }
