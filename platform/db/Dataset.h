@@ -88,9 +88,9 @@ class Dataset : public QObject {
 
     int fieldCount() const { return int(m_fields.size()); }
     const FieldDef& fieldDef(int index) const { return m_fields[size_t(index)]; }
-    int fieldIndex(const QString& name) const;         // -1 when there is no such field
-    int checkedFieldIndex(const QString& name) const;  // throws DatabaseError when there is none
-    Field field(const QString& name);                  // throws DatabaseError when there is none
+    int fieldIndex(const QString& name) const;          // -1 when there is no such field
+    int checkedFieldIndex(const QString& field) const;  // throws DatabaseError when there is none
+    Field field(const QString& name);                   // throws DatabaseError when there is none
     Field field(int index) { return Field(this, index); }
     QStringList storedColumns() const;  // the data fields, as the table must have them
 

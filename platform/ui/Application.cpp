@@ -14,7 +14,7 @@ Application::Answerer& answerer() {
     return a;
 }
 
-QString messageOf(std::exception_ptr error) {
+QString messageOf(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const platform::Error& e) {
@@ -58,7 +58,7 @@ QMessageBox::StandardButton Application::messageBox(const QString& text, const Q
     return QMessageBox::StandardButton(box.exec());
 }
 
-void Application::showException(std::exception_ptr error) {
+void Application::showException(const std::exception_ptr& error) {
     const QString text = messageOf(error);
     const Application* app = instance();
     const QString caption = app ? app->title() : QCoreApplication::applicationName();

@@ -30,7 +30,7 @@ class Application : public QApplication {
     static void setAnswerer(Answerer answerer);
 
     // The default error handler: the message in a box captioned with the application title.
-    static void showException(std::exception_ptr error);
+    static void showException(const std::exception_ptr& error);
 
     // Last-resort net: no exception may cross into Qt's event loop.
     bool notify(QObject* receiver, QEvent* event) override;
@@ -40,17 +40,27 @@ class Application : public QApplication {
     QString m_title;
 };
 
+namespace detail {
+
+// Like Qt's own connect, a handler may ignore the signal's arguments. Both branches depend on the
+// arguments, so only the one taken is ever compiled.
+template <typename Handler, typename... Args>
+void callHandler(Handler& handler, Args&&... args) {
+    if constexpr (std::is_invocable_v<Handler&, Args...>)
+        std::invoke(handler, std::forward<Args>(args)...);
+    else
+        std::invoke(handler);
+}
+
+}  // namespace detail
+
 // Connects a signal to a handler so that an exception thrown by the handler stops only that event
 // and is shown by the default error handler.
 template <typename Sender, typename Signal, typename Receiver, typename Handler>
 QMetaObject::Connection safeConnect(Sender* sender, Signal signal, Receiver* context, Handler handler) {
     return QObject::connect(sender, signal, context, [handler = std::move(handler)](auto&&... args) mutable {
         try {
-            // Like Qt's own connect, a handler may ignore the signal's arguments.
-            if constexpr (std::is_invocable_v<Handler&, decltype(args)...>)
-                std::invoke(handler, std::forward<decltype(args)>(args)...);
-            else
-                std::invoke(handler);
+            detail::callHandler(handler, std::forward<decltype(args)>(args)...);
         } catch (...) {
             Application::showException(std::current_exception());
         }

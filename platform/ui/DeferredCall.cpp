@@ -6,7 +6,7 @@
 
 namespace platform::ui {
 
-void showExceptionLater(std::exception_ptr error) {
+void showExceptionLater(const std::exception_ptr& error) {
     QObject* app = QCoreApplication::instance();
     if (!app) {
         Application::showException(error);

@@ -43,6 +43,6 @@ class DeferredCall {
 
 // Shows an error through the default handler once control is back in the event loop. Used where a
 // modal box would re-enter a model or a view in the middle of its own work (setData, selection).
-void showExceptionLater(std::exception_ptr error);
+void showExceptionLater(const std::exception_ptr& error);
 
 }  // namespace platform::ui

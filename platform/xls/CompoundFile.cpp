@@ -134,20 +134,21 @@ void writeCompoundFile(QIODevice& out, const QString& name, const QByteArray& da
     directory += unusedDirectoryEntry();
 
     QByteArray fat(qsizetype(layout.fatCount) * SectorSize, '\xFF');  // FreeSector everywhere
-    for (quint32 i = 0; i + 1 < layout.streamSectors; ++i) put32(fat, 4 * i, i + 1);
-    put32(fat, 4 * (layout.streamSectors - 1), EndOfChain);
-    put32(fat, 4 * layout.directory, EndOfChain);
-    for (quint32 i = 0; i < layout.fatCount; ++i) put32(fat, 4 * (layout.firstFat + i), FatSector);
-    for (quint32 i = 0; i < layout.difatCount; ++i) put32(fat, 4 * (layout.firstDifat + i), DifatSector);
+    for (quint32 i = 0; i + 1 < layout.streamSectors; ++i) put32(fat, 4 * qsizetype(i), i + 1);
+    put32(fat, 4 * qsizetype(layout.streamSectors - 1), EndOfChain);
+    put32(fat, 4 * qsizetype(layout.directory), EndOfChain);
+    for (quint32 i = 0; i < layout.fatCount; ++i) put32(fat, 4 * qsizetype(layout.firstFat + i), FatSector);
+    for (quint32 i = 0; i < layout.difatCount; ++i)
+        put32(fat, 4 * qsizetype(layout.firstDifat + i), DifatSector);
 
     QByteArray difat(qsizetype(layout.difatCount) * SectorSize, '\xFF');
     for (quint32 i = HeaderDifatEntries; i < layout.fatCount; ++i) {
         const quint32 k = i - HeaderDifatEntries;
-        put32(difat, 4 * ((k / DifatEntriesPerSector) * IdsPerSector + k % DifatEntriesPerSector),
+        put32(difat, 4 * qsizetype((k / DifatEntriesPerSector) * IdsPerSector + k % DifatEntriesPerSector),
               layout.firstFat + i);
     }
     for (quint32 s = 0; s < layout.difatCount; ++s)
-        put32(difat, 4 * (s * IdsPerSector + DifatEntriesPerSector),
+        put32(difat, 4 * qsizetype(s * IdsPerSector + DifatEntriesPerSector),
               s + 1 < layout.difatCount ? layout.firstDifat + s + 1 : EndOfChain);
 
     writeAll(out, header);

@@ -315,7 +315,7 @@ QByteArray Workbook::workbookStream() const {
     }
 
     Stream s;
-    s.bytes.reserve(qsizetype(4096 + textCells.size() * 14 + strings.size() * 16));
+    s.bytes.reserve(4096 + qsizetype(textCells.size()) * 14 + qsizetype(strings.size()) * 16);
     bof(s, 0x0005);
     globalsPreamble(s);
     const qsizetype sheetOffsetAt = boundsheet(s, m_sheetName);
