@@ -7,15 +7,9 @@
 #include <QString>
 
 #include "schema/Tables.h"
+#include "session/CalculatorState.h"
 
 namespace calc {
-
-// What the calculated fields read from the window: the strength in percent (10 × the slider's
-// position) and the litres of the saved-solution box.
-struct CalculatorState {
-    int strength = 100;
-    double litres = 1.0;
-};
 
 // Installs the calculated-field handlers of the target rows (strength columns) and of the saved
 // lines (dose for the litres), reading `state`.

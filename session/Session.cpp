@@ -1,10 +1,10 @@
 #include "session/Session.h"
 
-#include "calculator/Calculation.h"
 #include "platform/Errors.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DBGrid.h"
+#include "session/CalculatorState.h"
 
 namespace session {
 

@@ -18,8 +18,7 @@ forbid() {
 }
 forbid platform 'schema/|session/|shell/|calculator/|references/|editions/' 'a layer above it'
 forbid schema 'session/|shell/|calculator/|references/' 'a layer above it'
-# The session keeps the calculator's state, whose type lives with the calculation (core code).
-forbid session 'shell/|references/|calculator/Unit' 'a window or the shell'
+forbid session 'shell/|references/|calculator/' 'a layer above it'
 forbid calculator 'shell/|references/' 'the shell or the references'
 forbid references 'shell/|calculator/' 'the shell or the calculator'
 ui_headers=$(grep -rln --include='*.h' '#include "ui_' platform schema session shell calculator references editions || true)
