@@ -22,6 +22,11 @@ QString quoted(const QString& identifier) {
 
 bool written(const FieldDef& f) { return f.role == FieldRole::Data && f.kind != FieldKind::AutoKey; }
 
+void bindText(sqlite3_stmt* st, int pos, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(st, pos, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
 void bindValue(sqlite3_stmt* st, int pos, const FieldDef& f, const QVariant& v) {
     if (f.kind == FieldKind::Boolean) {
         // A yes/no column has no empty state: an unset flag is false.
@@ -36,11 +41,9 @@ void bindValue(sqlite3_stmt* st, int pos, const FieldDef& f, const QVariant& v) 
         case FieldKind::Real:
             sqlite3_bind_double(st, pos, v.toDouble());
             break;
-        case FieldKind::Text: {
-            const QByteArray utf8 = v.toString().toUtf8();
-            sqlite3_bind_text(st, pos, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        case FieldKind::Text:
+            bindText(st, pos, v.toString());
             break;
-        }
         default:
             sqlite3_bind_int64(st, pos, v.toLongLong());
             break;
@@ -54,11 +57,9 @@ void bindKey(sqlite3_stmt* st, int pos, const QVariant& v) {
         case QMetaType::Double:
             sqlite3_bind_double(st, pos, v.toDouble());
             break;
-        case QMetaType::QString: {
-            const QByteArray utf8 = v.toString().toUtf8();
-            sqlite3_bind_text(st, pos, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        case QMetaType::QString:
+            bindText(st, pos, v.toString());
             break;
-        }
         default:
             sqlite3_bind_int64(st, pos, v.toLongLong());
             break;

@@ -779,6 +779,18 @@ void TestDataset::unknownField_isAnErrorWhereItIsNamed() {
 // ------------------------------------------------------------------------------------------------
 // filter and sort
 
+// Names with the characters a search must take literally: case, wildcards, quotes, blanks.
+const QStringList kLiteralNames = {"Кальциевая СЕЛИТРА",
+                                   "калиевая Селитра 13-0-46",
+                                   "It's 50% [x]",
+                                   "a_b",
+                                   "axb",
+                                   "x' OR '1'='1",
+                                   "back\\slash",
+                                   "ЁЛКА и ель",
+                                   "say \"hi\"",
+                                   "two  blanks"};
+
 void TestDataset::filter_typedTextMatchesLiterally_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("found");
@@ -809,33 +821,14 @@ void TestDataset::filter_typedTextMatchesLiterally_data() {
     QTest::newRow("leading blank") << " blanks" << QStringList{"two  blanks"};
     QTest::newRow("SQL injection, always-true") << "' OR '1'='1" << QStringList{"x' OR '1'='1"};
     QTest::newRow("SQL injection, statement") << "'; DROP TABLE t_udobra; --" << QStringList{};
-    QTest::newRow("nothing typed") << ""
-                                   << QStringList{"Кальциевая СЕЛИТРА",
-                                                  "калиевая Селитра 13-0-46",
-                                                  "It's 50% [x]",
-                                                  "a_b",
-                                                  "axb",
-                                                  "x' OR '1'='1",
-                                                  "back\\slash",
-                                                  "ЁЛКА и ель",
-                                                  "say \"hi\"",
-                                                  "two  blanks"};
+    QTest::newRow("nothing typed") << "" << kLiteralNames;
     QTest::newRow("no match") << "фосфат" << QStringList{};
 }
 
 void TestDataset::filter_typedTextMatchesLiterally() {
     QFETCH(QString, typed);
     QFETCH(QStringList, found);
-    const QStringList all = {"Кальциевая СЕЛИТРА",
-                             "калиевая Селитра 13-0-46",
-                             "It's 50% [x]",
-                             "a_b",
-                             "axb",
-                             "x' OR '1'='1",
-                             "back\\slash",
-                             "ЁЛКА и ель",
-                             "say \"hi\"",
-                             "two  blanks"};
+    const QStringList& all = kLiteralNames;
     Base base(fertilizersSql(all));
     Dataset d(base.conn, QStringLiteral("T_Udobra"));
     defineFertilizers(d);
