@@ -3,82 +3,17 @@
 #include <QSet>
 #include <vector>
 
+#include "calculator/Atomically.h"
+#include "calculator/Mix.h"
 #include "calculator/Rounding.h"
 #include "platform/text/NumberText.h"
 
 namespace calc {
 
 using platform::db::Dataset;
-using platform::db::DataSource;
 using platform::db::Field;
-using platform::db::Transaction;
 
 namespace {
-
-// Runs a multi-row write in one transaction; on failure the database keeps what it had, the
-// tables that were written re-read it, and the error goes on to the caller.
-template <typename Body>
-void atomically(schema::Tables& t, std::initializer_list<Dataset*> written, Body body) {
-    Transaction tx(t.ADOConnection1);
-    try {
-        body();
-        tx.commit();
-    } catch (...) {
-        t.ADOConnection1.rollback();
-        for (Dataset* d : written) {
-            try {
-                if (d->isOpen()) {
-                    d->cancel();
-                    d->refresh();
-                }
-            } catch (...) {
-                // The first error is the one worth showing.
-            }
-        }
-        throw;
-    }
-}
-
-void linkComposition(schema::Tables& t, DataSource& master) {
-    t.T_SOS.setMasterSource(&master);
-    t.T_SOS.setMasterFields(QStringLiteral("id_udobra"));
-    t.T_SOS.setIndexFieldNames(QStringLiteral("id_udobra"));
-    t.T_SOS.close();
-    t.T_SOS.open();
-}
-
-// The element of every target row of the current crop, in the grid's order.
-std::vector<qint64> targetElements(schema::Tables& t) {
-    const Field tEl = t.fields.ADOTable2.id_el;
-    std::vector<qint64> element(size_t(t.ADOTable2.recordCount()));
-    for (size_t i = 0; i < element.size(); ++i) element[i] = Dataset::toInteger(tEl.valueAt(int(i)));
-    return element;
-}
-
-// What one line adds to the current crop's target rows, through every composition row of its
-// fertilizer, added to `sum` (one per target row, in the grid's order) in the order the rows come.
-// `element` holds the target rows' elements. `skipZeroDose`: the working solution adds nothing for
-// a line without a dose.
-void accumulateLine(schema::Tables& t, double kol, bool skipZeroDose, const std::vector<qint64>& element,
-                    std::vector<double>& sum) {
-    Dataset& sos = t.T_SOS;
-    const auto& f = t.fields.T_SOS;
-    if (skipZeroDose && kol == 0) return;
-    sos.first();
-    while (!sos.eof()) {
-        const qint64 direct = f.id_element.asInteger();
-        const double content = f.kol_element.asFloat();
-        const double kof = f.kof.asFloat();
-        const qint64 plain = f.id_el.asInteger();
-        for (size_t i = 0; i < element.size(); ++i) {
-            if (direct == element[i])
-                sum[i] = sum[i] + kol * (content * 10);
-            else if (plain == element[i])
-                sum[i] = sum[i] + kof * (kol * (content * 10));
-        }
-        sos.next();
-    }
-}
 
 // The current crop's results from `lines`, the working solution or a saved one. The sums start at
 // 0 and take each contribution in the order of the lines and their composition rows, as adding
@@ -89,7 +24,8 @@ void computeResults(schema::Tables& t, Dataset& lines, Field dose, bool skipZero
     std::vector<double> sum(element.size(), 0.0);
     lines.first();
     while (!lines.eof()) {
-        accumulateLine(t, dose.asFloat(), skipZeroDose, element, sum);
+        const double kol = dose.asFloat();
+        if (!(skipZeroDose && kol == 0)) addContribution(readComposition(t), kol, element, sum);
         lines.next();
     }
     const Field result = t.fields.ADOTable2.rachet;
@@ -113,8 +49,8 @@ void installCalcFields(schema::Tables& t, const CalculatorState& state) {
     const auto& konc = t.fields.ADOTable2;
     t.ADOTable2.setCalcFieldsHandler([&state, konc](Dataset&) {
         const int s = state.strength;
-        konc.vaga_calc.setValue(roundToPlaces(konc.vega.asFloat() / 100 * s, 2));
-        konc.cvet_calc.setValue(roundToPlaces(konc.cvet.asFloat() / 100 * s, 2));
+        konc.vaga_calc.setValue(scaledTarget(konc.vega.asFloat(), s));
+        konc.cvet_calc.setValue(scaledTarget(konc.cvet.asFloat(), s));
     });
     const auto& saved = t.fields.T_save_rar;
     t.T_save_rar.setCalcFieldsHandler(

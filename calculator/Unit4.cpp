@@ -1,6 +1,7 @@
 #include "calculator/Unit4.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLayout>
@@ -104,10 +105,27 @@ TForm4::TForm4(session::Session& session, QWidget* parent)
     ui->Label4->setVisible(session.edition.strengthLabels);
     ui->Label3->setVisible(session.edition.strengthLabels);
     ui->Panel11->setToolTip(mixingOrderHint());
+    if (session.edition.doseSolver) addSolverButton();
 
     setUpMenus();
     connectHandlers();
 }
+
+void TForm4::addSolverButton() {
+    // Edition 2.0 only: a row of its own under "Сохранить" and "Рассчитать >>", so that the
+    // earlier editions' window stays as it was.
+    auto* row = new QHBoxLayout;
+    row->setSpacing(4);
+    Button7 = new QPushButton(QStringLiteral("Подбор доз..."), ui->GroupBox2);
+    Button7->setObjectName(QStringLiteral("Button7"));
+    Button7->setToolTip(QStringLiteral("Дозы удобрений рабочего раствора под цели культуры"));
+    row->addWidget(Button7);
+    row->addStretch();
+    ui->gb2Layout->addLayout(row);
+    safeConnect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
+}
+
+void TForm4::Button7Click() { Q_EMIT doseSolverRequested(); }
 
 TForm4::~TForm4() = default;
 

@@ -7,6 +7,7 @@
 #include "session/Session.h"
 
 class QMenu;
+class QPushButton;
 class QAction;
 
 namespace Ui {
@@ -33,6 +34,8 @@ class TForm4 final : public QWidget {
     void nameDialogRequested();
     // "изменить название": the name dialog, to rename the selected saved solution.
     void renameRequested(const QString& name);
+    // "Подбор доз..." (edition 2.0): the dose solver.
+    void doseSolverRequested();
 
   protected:
     void closeEvent(QCloseEvent* e) override;
@@ -48,6 +51,7 @@ class TForm4 final : public QWidget {
     void dxDBGrid2Click();
     void Button4Click();
     void Button5Click();
+    void Button7Click();
     void dxDBGrid6Click();
     void ADOTable3AfterPost();
     void RxSlider1Change();
@@ -70,11 +74,13 @@ class TForm4 final : public QWidget {
     void useSplitPanels();
     void useFixedPanes();
     void connectHandlers();
+    void addSolverButton();
     platform::ui::Splitter* splitter(int index) const;
 
     std::unique_ptr<Ui::TForm4> ui;
     session::Session& m_session;
     schema::Tables& m_t;
+    QPushButton* Button7 = nullptr;  // edition 2.0 only
     QMenu* PopupMenu1 = nullptr;
     QMenu* PopupMenu2 = nullptr;
     QAction* N1 = nullptr;

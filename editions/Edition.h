@@ -1,6 +1,7 @@
 #pragma once
-// Everything that differs between the four editions of the program. Each window takes the
-// Edition; the four programs differ only in the one their main() passes.
+// Everything that differs between the editions of the program: the four historic ones (1.0, 0.9,
+// 0.8, 0.7) and 2.0, which is 1.0 with the dose solver and the stock solutions. Each window takes
+// the Edition; the programs differ only in the one their main() passes.
 #include <QString>
 
 namespace editions {
@@ -13,9 +14,12 @@ struct Edition {
     bool sortSavedNames = false;  // a header click sorts the saved-solution names
     bool converter = true;        // the concentration converter and its button
     bool secondCompositionNavigator = false;
+    bool doseSolver = false;      // "Подбор доз...": doses computed from the crop's targets
+    bool stockSolutions = false;  // "Маточные растворы...": A/B concentrates, EC, printed recipe
 
     QString mainCaption() const { return QStringLiteral("Velmora v") + version; }
 
+    static const Edition& v2_0();
     static const Edition& v1_0();
     static const Edition& v0_9();
     static const Edition& v0_8();
@@ -24,6 +28,16 @@ struct Edition {
 
 inline const Edition& Edition::v1_0() {
     static const Edition e{QStringLiteral("1.0")};
+    return e;
+}
+
+inline const Edition& Edition::v2_0() {
+    static const Edition e = [] {
+        Edition x = v1_0();
+        x.version = QStringLiteral("2.0");
+        x.doseSolver = true;
+        return x;
+    }();
     return e;
 }
 

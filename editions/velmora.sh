@@ -11,8 +11,8 @@ set -u
 
 usage() {
   cat <<'EOF'
-Usage: velmora [--edition 1.0|0.9|0.8|0.7]
-Starts Velmora, edition 1.0 unless another is given, in the data folder ~/Velmora (created when
+Usage: velmora [--edition 2.0|1.0|0.9|0.8|0.7]
+Starts Velmora, edition 2.0 unless another is given, in the data folder ~/Velmora (created when
 missing). When the folder has no base.mdb, asks whether to create it with the starter reference
 data, and starts the program only once it is there.
 EOF
@@ -24,12 +24,12 @@ refuse() {
   exit 2
 }
 
-edition=1.0
+edition=2.0
 while [ $# -gt 0 ]; do
   case $1 in
     -h|--help) usage; exit 0 ;;
     --edition)
-      [ $# -ge 2 ] || refuse "--edition needs one of 1.0, 0.9, 0.8, 0.7"
+      [ $# -ge 2 ] || refuse "--edition needs one of 2.0, 1.0, 0.9, 0.8, 0.7"
       edition=$2
       shift 2 ;;
     --edition=*) edition=${1#--edition=}; shift ;;
@@ -37,8 +37,8 @@ while [ $# -gt 0 ]; do
   esac
 done
 case $edition in
-  1.0|0.9|0.8|0.7) ;;
-  *) refuse "there is no edition '$edition'; the editions are 1.0, 0.9, 0.8 and 0.7" ;;
+  2.0|1.0|0.9|0.8|0.7) ;;
+  *) refuse "there is no edition '$edition'; the editions are 2.0, 1.0, 0.9, 0.8 and 0.7" ;;
 esac
 
 # The programs installed beside this script, else from PATH.

@@ -147,6 +147,7 @@ Tables::Tables(QObject* parent)
     fields.ADOTable3.id_kult = ADOTable3.field(QStringLiteral("id_kult"));
     auto& konc = fields.ADOTable2;
     konc.id_el = ADOTable2.field(QStringLiteral("id_el"));
+    konc.name_el = ADOTable2.field(QStringLiteral("name_el"));
     konc.vega = ADOTable2.field(QStringLiteral("vega"));
     konc.cvet = ADOTable2.field(QStringLiteral("cvet"));
     konc.rachet = ADOTable2.field(QStringLiteral("rachet"));
@@ -160,7 +161,9 @@ Tables::Tables(QObject* parent)
     fields.T_Element.id_element = T_Element.field(QStringLiteral("id_element"));
     fields.T_Element.kof = T_Element.field(QStringLiteral("kof"));
     fields.T_Udobra.id_udobra = T_Udobra.field(QStringLiteral("id_udobra"));
+    fields.T_rachet.id_rachet = T_rachet.field(QStringLiteral("id_rachet"));
     fields.T_rachet.id_udobra = T_rachet.field(QStringLiteral("id_udobra"));
+    fields.T_rachet.name = T_rachet.field(QStringLiteral("name"));
     fields.T_rachet.kol = T_rachet.field(QStringLiteral("kol"));
     fields.T_HEAD_RAR.id_head_rar = T_HEAD_RAR.field(QStringLiteral("id_head_rar"));
     fields.T_HEAD_RAR.name_rar = T_HEAD_RAR.field(QStringLiteral("name_rar"));

@@ -23,7 +23,7 @@ struct CalculationFields {
         Field id_kult;
     } ADOTable3;
     struct {
-        Field id_el, vega, cvet, rachet, vaga_calc, cvet_calc;
+        Field id_el, name_el, vega, cvet, rachet, vaga_calc, cvet_calc;
     } ADOTable2;
     struct {
         Field id_element, kol_element, kof, id_el;
@@ -35,7 +35,7 @@ struct CalculationFields {
         Field id_udobra;
     } T_Udobra;
     struct {
-        Field id_udobra, kol;
+        Field id_rachet, id_udobra, kol, name;
     } T_rachet;
     struct {
         Field id_head_rar, name_rar;

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ make pkg-config
   qt6-base-dev qt6-translations-l10n qt6-tools-dev qt6-l10n-tools libsqlite3-dev sqlite3
-  libbenchmark-dev
+  libbenchmark-dev libeigen3-dev poppler-utils
   fonts-liberation2 xvfb xauth fonts-dejavu-core openbox xdotool x11-utils x11-xkb-utils
   python3-xlrd libreoffice-calc-nogui
   dpkg-dev librsvg2-bin desktop-file-utils lintian

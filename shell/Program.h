@@ -1,7 +1,7 @@
 #pragma once
-// Start-up: the tables, the session and the seven windows, created once in their fixed order and
-// kept until the program ends. The program owns the windows, wires them to each other and lays
-// them out; below it, the windows know only the session and never each other.
+// Start-up: the tables, the session and the windows (seven; eight in 2.0), created once in their fixed order
+// and kept until the program ends. The program owns the windows, wires them to each other and lays them out;
+// below it, the windows know only the session and never each other.
 #include <memory>
 
 #include "editions/Edition.h"
@@ -13,6 +13,7 @@ class TForm3;
 class TForm4;
 class TForm5;
 class TForm6;
+class TForm7;
 class TF_Converter;
 
 namespace platform::db {
@@ -40,6 +41,7 @@ class Program {
     TForm5* form5() const { return m_form5.get(); }
     TForm6* form6() const { return m_form6.get(); }
     TF_Converter* converter() const { return m_converter.get(); }  // null in editions without one
+    TForm7* form7() const { return m_form7.get(); }                // the dose solver: 2.0 only
 
   private:
     class Layout;
@@ -55,6 +57,7 @@ class Program {
     std::unique_ptr<TForm5> m_form5;
     std::unique_ptr<TForm6> m_form6;
     std::unique_ptr<TF_Converter> m_converter;
+    std::unique_ptr<TForm7> m_form7;
 };
 
 // Creates the program, or shows why it cannot start and returns null.

@@ -9,6 +9,7 @@
 
 #include "calculator/Unit4.h"
 #include "calculator/Unit5.h"
+#include "calculator/Unit7.h"
 #include "data/NewBase.h"
 #include "editions/Edition.h"
 #include "platform/ui/Application.h"
@@ -46,8 +47,9 @@ int main(int argc, char** argv) {
             return QMessageBox::Ok;
         });
 
-    const editions::Edition* all[] = {&editions::Edition::v1_0(), &editions::Edition::v0_9(),
-                                      &editions::Edition::v0_8(), &editions::Edition::v0_7()};
+    const editions::Edition* all[] = {&editions::Edition::v2_0(), &editions::Edition::v1_0(),
+                                      &editions::Edition::v0_9(), &editions::Edition::v0_8(),
+                                      &editions::Edition::v0_7()};
     for (const editions::Edition* e : all) {
         QTemporaryDir work;
         QDir::setCurrent(work.path());
@@ -67,6 +69,12 @@ int main(int argc, char** argv) {
         shoot(s.form5(), prefix + QStringLiteral("Form5-name.png"));
         shoot(s.form6(), prefix + QStringLiteral("Form6-coefficients.png"));
         if (s.converter()) shoot(s.converter(), prefix + QStringLiteral("F_Converter.png"));
+        if (TForm7* solver = s.form7()) {
+            // The dose solver with the doses it finds for the first crop's vegetative targets.
+            solver->show();
+            solver->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+            shoot(solver, prefix + QStringLiteral("Form7-solver.png"));
+        }
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
         QDir::setCurrent(QDir::tempPath());
     }

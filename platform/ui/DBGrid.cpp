@@ -4,21 +4,18 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
-#include <QTextLayout>
-#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
 #include "platform/Errors.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DecimalSpinBox.h"
+#include "platform/ui/GridCells.h"
 
 namespace platform::ui {
 
@@ -41,73 +38,11 @@ QRect checkRect(const QStyleOptionViewItem& option, const QWidget* widget) {
     return QStyle::alignedRect(option.direction, Qt::AlignCenter, size, option.rect);
 }
 
-// Whether a text needs more room than it has, laid out as the style lays out cell and header
-// texts: a line wider than the room, or more lines (line breaks, or words wrapped) than its height
-// holds. A single line is never cut by the height.
-bool textIsCut(const QString& text, const QFont& font, const QSize& room, bool wrap) {
-    QTextLayout layout(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font);
-    QTextOption option;
-    option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
-    layout.setTextOption(option);
-    qreal height = 0;
-    qreal widest = 0;
-    int lines = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine(), ++lines) {
-        line.setLineWidth(room.width());
-        height += line.height();
-        widest = std::max(widest, line.naturalTextWidth());
-    }
-    layout.endLayout();
-    return widest > room.width() || (lines > 1 && height > room.height());
-}
-
-// A header whose captions, when too long for their sections, end in an ellipsis as a cell's value
-// does (the style would cut them at both ends) and show whole in their tooltips.
-class GridHeader : public QHeaderView {
-  public:
-    using QHeaderView::QHeaderView;
-
-  protected:
-    void initStyleOptionForIndex(QStyleOptionHeader* option, int section) const override {
-        QHeaderView::initStyleOptionForIndex(option, section);
-        if (option->textAlignment & Qt::TextWordWrap) return;  // wrapped over lines instead
-        const QSize room = labelRoom(*option, section);
-        if (textIsCut(option->text, font(), room, false))
-            option->text = QFontMetrics(font()).elidedText(option->text, Qt::ElideRight, room.width());
-    }
-
-    bool viewportEvent(QEvent* event) override {
-        if (event->type() != QEvent::ToolTip || !model()) return QHeaderView::viewportEvent(event);
-        const auto* help = static_cast<QHelpEvent*>(event);
-        const int section = logicalIndexAt(help->pos());
-        if (section < 0) return QHeaderView::viewportEvent(event);
-        QStyleOptionHeaderV2 option;
-        initStyleOption(&option);
-        QHeaderView::initStyleOptionForIndex(&option, section);
-        const QString caption = option.text;
-        if (caption.isEmpty() ||
-            !textIsCut(caption, font(), labelRoom(option, section), option.textAlignment & Qt::TextWordWrap))
-            return QHeaderView::viewportEvent(event);  // the model's own tooltip, if any
-        QToolTip::showText(help->globalPos(), caption, viewport(),
-                           QRect(sectionViewportPosition(section), 0, sectionSize(section), height()));
-        return true;
-    }
-
-  private:
-    // The room the style gives a section's caption (less that of a sort mark).
-    QSize labelRoom(const QStyleOptionHeader& option, int section) const {
-        QStyleOptionHeader sized(option);
-        sized.rect = QRect(sectionViewportPosition(section), 0, sectionSize(section), height());
-        return style()->subElementRect(QStyle::SE_HeaderLabel, &sized, this).size();
-    }
-};
-
 // Editors of the grid's cells. Each remembers the value it was opened with, so that leaving a cell
 // unchanged writes nothing (the dataset is not even put into edit mode).
-class GridDelegate : public QStyledItemDelegate {
+class GridDelegate : public CellTipDelegate {
   public:
-    GridDelegate(DatasetModel* model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
+    GridDelegate(DatasetModel* model, QObject* parent) : CellTipDelegate(parent), m_model(model) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex& index) const override {
@@ -235,23 +170,6 @@ class GridDelegate : public QStyledItemDelegate {
         style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
     }
 
-    // A value the column is too narrow for shows whole as the cell's tooltip; one that fits has
-    // none, so that hovering over the grid shows nothing it already shows.
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override {
-        if (event->type() != QEvent::ToolTip || !index.isValid() || index.data(Qt::ToolTipRole).isValid())
-            return QStyledItemDelegate::helpEvent(event, view, option, index);
-        QStyleOptionViewItem cell(option);
-        initStyleOption(&cell, index);
-        const bool wrap = cell.features & QStyleOptionViewItem::WrapText;
-        const QString tip = cell.text.isEmpty() || !textIsCut(cell.text, cell.font, textRoom(cell), wrap)
-                                ? QString()
-                                : QString(cell.text).replace(QChar::LineSeparator, QLatin1Char('\n'));
-        QToolTip::showText(event->globalPos(), tip, view->viewport(), option.rect);
-        event->setAccepted(!tip.isEmpty());
-        return true;
-    }
-
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override {
         if (m_model->column(index.column()).editor != GridColumn::Editor::Check) return false;
@@ -282,14 +200,6 @@ class GridDelegate : public QStyledItemDelegate {
   private:
     // The room the style gives a cell's text: its text rectangle less the margins it leaves at
     // either side.
-    static QSize textRoom(const QStyleOptionViewItem& cell) {
-        const QWidget* widget = cell.widget;
-        const QStyle* style = widget ? widget->style() : QApplication::style();
-        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget);
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        return {text.width() - 2 * margin, text.height()};
-    }
-
     // The first keystroke puts the row into edit mode, so that a navigator offers to post it.
     void startsEditOnTyping(QLineEdit* line, const QModelIndex& index) const {
         if (!line) return;

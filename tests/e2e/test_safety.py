@@ -8,7 +8,7 @@ import sqlite3
 import time
 import unittest
 
-from velmora_e2e import Case, setUpModule, tearDownModule  # noqa: F401  (the module's X server)
+from velmora_e2e import LAYOUT_EDITIONS, Case, setUpModule, tearDownModule  # noqa: F401  (the module's X server)
 
 SOLUTION = "Form4/dxDBGrid2"
 CONCENTRATION = "Form4/dxDBGrid3"
@@ -144,9 +144,9 @@ class Safety(Case):
                          main_window=False)
 
         def layout_refused():
-            # Edition 1.0 keeps the window layout in size.ini beside base.mdb: it cannot make the
-            # file at start nor write it when a work window closes, and says so each time.
-            if self.edition == "1.0":
+            # Editions 2.0 and 1.0 keep the window layout in size.ini beside base.mdb: they cannot
+            # make the file at start nor write it when a work window closes, and say so each time.
+            if self.edition in LAYOUT_EDITIONS:
                 self.one_box(app, "Не удалось записать size.ini")
 
         layout_refused()

@@ -29,7 +29,7 @@ SCREEN = (1600, 1000)
 TIMEOUT = 15.0  # the longest any single condition may take to come true
 
 # Editions that keep the window layout in size.ini.
-LAYOUT_EDITIONS = ("1.0",)
+LAYOUT_EDITIONS = ("2.0", "1.0")
 
 
 class Timeout(AssertionError):

@@ -16,7 +16,7 @@ bin=$tmp/bin
 mkdir "$bin"
 cp "$launcher" "$bin/velmora"
 ln -s "$newbase" "$bin/velmora-newbase"
-for e in 1.0 0.9 0.8 0.7; do
+for e in 2.0 1.0 0.9 0.8 0.7; do
   cat > "$bin/velmora-$e" <<EOF
 #!/bin/sh
 printf '%s|%s|%s\n' "\${0##*/}" "\$PWD" "\$#" >> "$tmp/started"
@@ -54,6 +54,7 @@ while IFS='|' read -r args program; do
   [ "$(started)" = "$program|$home/Velmora|0" ] || fail "started '$(started)', wanted $program in $home/Velmora"
   [ -z "$err" ] || fail "said: $err"
 done <<'EOF'
+--edition=2.0|velmora-2.0
 --edition=1.0|velmora-1.0
 --edition 1.0|velmora-1.0
 --edition 0.9|velmora-0.9
@@ -61,7 +62,7 @@ done <<'EOF'
 --edition 0.7|velmora-0.7
 EOF
 VELMORA_NEWBASE_ANSWER=no run "default edition" "$home"
-[ "$(started)" = "velmora-1.0|$home/Velmora|0" ] || fail "started '$(started)'"
+[ "$(started)" = "velmora-2.0|$home/Velmora|0" ] || fail "started '$(started)'"
 [ "$(cksum < "$home/Velmora/base.mdb")" = "$before" ] || fail "base.mdb was changed"
 STUB_EXIT=7 run "the program's exit status" "$home" --edition 0.8
 [ "$status" = 7 ] || fail "exit $status"

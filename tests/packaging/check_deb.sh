@@ -20,12 +20,13 @@ debs=("$tmp"/out/velmora_*.deb)
 deb=${debs[0]}
 
 dpkg-deb -c "$deb" | awk '{ print $6 }' | sed 's|^\./|/|' > "$tmp/contents"
-for f in /usr/bin/velmora /usr/bin/velmora-1.0 /usr/bin/velmora-0.9 /usr/bin/velmora-0.8 /usr/bin/velmora-0.7 \
+for f in /usr/bin/velmora /usr/bin/velmora-2.0 /usr/bin/velmora-1.0 /usr/bin/velmora-0.9 /usr/bin/velmora-0.8 /usr/bin/velmora-0.7 \
          /usr/bin/velmora-newbase /usr/share/velmora/base.mdb \
          /usr/share/doc/velmora/copyright /usr/share/doc/velmora/changelog.gz \
          /usr/share/man/man1/velmora.1.gz /usr/share/man/man1/velmora-newbase.1.gz \
-         /usr/share/man/man1/velmora-1.0.1.gz /usr/share/man/man1/velmora-0.7.1.gz \
-         /usr/share/applications/velmora.desktop /usr/share/applications/velmora-0.9.desktop \
+         /usr/share/man/man1/velmora-2.0.1.gz /usr/share/man/man1/velmora-1.0.1.gz /usr/share/man/man1/velmora-0.7.1.gz \
+         /usr/share/applications/velmora.desktop /usr/share/applications/velmora-1.0.desktop
+         /usr/share/applications/velmora-0.9.desktop \
          /usr/share/applications/velmora-0.8.desktop /usr/share/applications/velmora-0.7.desktop \
          /usr/share/icons/hicolor/scalable/apps/velmora.svg /usr/share/icons/hicolor/48x48/apps/velmora.png; do
   grep -qx "$f" "$tmp/contents" || fail "$f is not in the package"

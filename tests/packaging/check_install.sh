@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 "$cmake" --install "$build" --prefix "$tmp/usr" >/dev/null
 usr=$tmp/usr
 
-for p in velmora velmora-1.0 velmora-0.9 velmora-0.8 velmora-0.7 velmora-newbase; do
+for p in velmora velmora-2.0 velmora-1.0 velmora-0.9 velmora-0.8 velmora-0.7 velmora-newbase; do
   [ -x "$usr/bin/$p" ] || fail "bin/$p is not installed as a program"
 done
 
@@ -28,18 +28,18 @@ for size in 16 32 48 256; do
 done
 
 entries=("$usr"/share/applications/*.desktop)
-[ ${#entries[@]} -eq 4 ] || fail "expected four menu entries, found ${#entries[@]}"
+[ ${#entries[@]} -eq 5 ] || fail "expected five menu entries, found ${#entries[@]}"
 grep -qx 'Name=Velmora' "$usr/share/applications/velmora.desktop" || fail "velmora.desktop is not named Velmora"
 for e in "${entries[@]}"; do
   if command -v desktop-file-validate >/dev/null; then
     out=$(desktop-file-validate "$e" 2>&1) || fail "$e: $out"
   fi
-  # velmora.desktop is 1.0, velmora-0.9.desktop is 0.9 and so on.
+  # velmora.desktop is 2.0, velmora-1.0.desktop is 1.0 and so on.
   name=$(basename "$e" .desktop)
   edition=${name#velmora-}
-  [ "$name" = velmora ] && edition=1.0
+  [ "$name" = velmora ] && edition=2.0
   exec_line=$(sed -n 's/^Exec=//p' "$e")
-  if [ "$edition" = 1.0 ]; then want=velmora; else want="velmora --edition $edition"; fi
+  if [ "$edition" = 2.0 ]; then want=velmora; else want="velmora --edition $edition"; fi
   [ "$exec_line" = "$want" ] || fail "$e starts '$exec_line', not '$want'"
   [ "$(sed -n 's/^Icon=//p' "$e")" = velmora ] || fail "$e has another icon"
   [ "$(sed -n 's/^StartupWMClass=//p' "$e")" = "velmora-$edition" ] || fail "$e: StartupWMClass is not its program"
@@ -56,7 +56,7 @@ asked=$(HOME=$home PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen VELMORA_NEWBASE_
 [[ "$asked" == *"нет базы данных base.mdb"* ]] || fail "the installed launcher did not ask: $asked"
 [ -d "$home/Velmora" ] && [ ! -e "$home/Velmora/base.mdb" ] || fail "the installed launcher left the data folder wrong"
 names=$(sed -n 's/^Name=//p' "${entries[@]}" | LC_ALL=C sort | tr '\n' '|')
-[ "$names" = "Velmora|Velmora 0.7 (earlier edition)|Velmora 0.8 (earlier edition)|Velmora 0.9 (earlier edition)|" ] \
+[ "$names" = "Velmora|Velmora 0.7 (earlier edition)|Velmora 0.8 (earlier edition)|Velmora 0.9 (earlier edition)|Velmora 1.0 (earlier edition)|" ] \
   || fail "menu names: $names"
 
 # The one-step working folder, and the installed copy of the same data.
