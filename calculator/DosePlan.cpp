@@ -124,7 +124,12 @@ DoseProposal proposeDoses(schema::Tables& t, Phase phase, int strength) {
     for (size_t e = 0; e < s.results.size(); ++e) {
         ElementFit& fit = proposal.elements[e];
         fit.result = s.results[e];
-        if (fit.target > 0) fit.deviation = roundToPlaces((fit.result - fit.target) / fit.target * 100, 2);
+        // Rounded by magnitude: the round-to-places of doses moves a negative half towards zero,
+        // which would show a missing element as -99,99 %.
+        if (fit.target > 0) {
+            const double percent = (fit.result - fit.target) / fit.target * 100;
+            fit.deviation = std::copysign(roundToPlaces(std::abs(percent), 2), percent);
+        }
     }
     return proposal;
 }

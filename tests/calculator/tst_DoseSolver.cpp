@@ -46,18 +46,19 @@ double gridOptimum(const calc::DoseProblem& p, double limit, double step) {
 }
 
 // Elements A (1), B (2), OX (3, towards B with 0.5), C (4); a crop with targets for A, B and C
-// (vega 120 / 40 / 0, cvet 90 / 60 / 15); fertilizers with awkward contents so that the results
-// are far from round numbers.
+// (vega 120 / 40 / 0, cvet 90 / 60 / 15) and D, which no fertilizer carries (10 / 10); fertilizers with
+// awkward contents so that the results are far from round numbers.
 const char* kFixture = R"(
 INSERT INTO t_kof (id_kof, name_kof, kof, id_element) VALUES (1, 'OX -> B', 0.4364, 2);
 INSERT INTO T_element (id_element, Smallname_element, fullname_element, kof, id_kof) VALUES
-  (1, 'A', 'Alpha', 0, NULL), (2, 'B', 'Beta', 0, NULL), (3, 'OX', 'Oxide', 1, 1), (4, 'C', 'Gamma', 0, NULL);
+  (1, 'A', 'Alpha', 0, NULL), (2, 'B', 'Beta', 0, NULL), (3, 'OX', 'Oxide', 1, 1), (4, 'C', 'Gamma', 0, NULL),
+  (5, 'D', 'Delta', 0, NULL);
 INSERT INTO t_udobra (id_udobra, name_udobra) VALUES (1, 'F1'), (2, 'F2'), (3, 'F3'), (4, 'F4');
 INSERT INTO T_sostav_udobra (id_element, id_udobra, kol_element) VALUES
   (1, 1, 13.7), (3, 1, 3.1), (3, 2, 52), (1, 2, 4.45), (4, 3, 17.3), (1, 3, 0.7), (2, 4, 9.9);
 INSERT INTO T_kult (id_kult, name_kult, ph) VALUES (1, 'Crop', '6');
 INSERT INTO t_konc (id_konc, vega, cvet, id_kult, id_el, rachet) VALUES
-  (1, 120, 90, 1, 1, NULL), (2, 40, 60, 1, 2, NULL), (3, 0, 15, 1, 4, NULL);
+  (1, 120, 90, 1, 1, NULL), (2, 40, 60, 1, 2, NULL), (3, 0, 15, 1, 4, NULL), (4, 10, 10, 1, 5, NULL);
 )";
 
 struct Program {
@@ -228,28 +229,31 @@ void tst_DoseSolver::proposeApplyCalculate() {
     const calc::DoseProposal proposal = calc::proposeDoses(p.t, calc::Phase(phase), strength);
     QCOMPARE(proposal.fertilizers.size(), size_t(4));
     QCOMPARE(proposal.fertilizers[0].name, QStringLiteral("F1"));
-    QCOMPARE(proposal.elements.size(), size_t(3));
+    QCOMPARE(proposal.elements.size(), size_t(4));
     QCOMPARE(proposal.elements[0].name, QStringLiteral("A"));
-    const double base[2][3] = {{120, 40, 0}, {90, 60, 15}};
-    for (size_t e = 0; e < 3; ++e) {
+    const double base[2][4] = {{120, 40, 0, 10}, {90, 60, 15, 10}};
+    for (size_t e = 0; e < 4; ++e) {
         const double target = base[phase][e] / 100 * strength;
         QCOMPARE(proposal.elements[e].target, std::round(target * 100) / 100);
         QCOMPARE(proposal.elements[e].deviation.has_value(), target > 0);
     }
+    // D is missing altogether: 100 % below its target, not -99,99 %.
+    QCOMPARE(proposal.elements[3].result, 0.0);
+    QCOMPARE(*proposal.elements[3].deviation, -100.0);
 
     calc::applyDoses(p.t, proposal);
     for (const calc::DoseLine& l : proposal.fertilizers)
         QCOMPARE(
             dir.scalar(QStringLiteral("SELECT kol FROM t_rachet WHERE id_rachet=%1").arg(l.line)).toDouble(),
             l.dose);
-    const int els[3] = {1, 2, 4};
-    for (size_t e = 0; e < 3; ++e)
+    const int els[4] = {1, 2, 4, 5};
+    for (size_t e = 0; e < 4; ++e)
         QCOMPARE(
             dir.scalar(QStringLiteral("SELECT rachet FROM t_konc WHERE id_el=%1").arg(els[e])).toDouble(),
             proposal.elements[e].result);
     // A fresh calculation over the stored doses changes nothing.
     calc::calculate(p.t);
-    for (size_t e = 0; e < 3; ++e)
+    for (size_t e = 0; e < 4; ++e)
         QCOMPARE(
             dir.scalar(QStringLiteral("SELECT rachet FROM t_konc WHERE id_el=%1").arg(els[e])).toDouble(),
             proposal.elements[e].result);

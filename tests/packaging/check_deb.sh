@@ -25,7 +25,7 @@ for f in /usr/bin/velmora /usr/bin/velmora-2.0 /usr/bin/velmora-1.0 /usr/bin/vel
          /usr/share/doc/velmora/copyright /usr/share/doc/velmora/changelog.gz \
          /usr/share/man/man1/velmora.1.gz /usr/share/man/man1/velmora-newbase.1.gz \
          /usr/share/man/man1/velmora-2.0.1.gz /usr/share/man/man1/velmora-1.0.1.gz /usr/share/man/man1/velmora-0.7.1.gz \
-         /usr/share/applications/velmora.desktop /usr/share/applications/velmora-1.0.desktop
+         /usr/share/applications/velmora.desktop /usr/share/applications/velmora-1.0.desktop \
          /usr/share/applications/velmora-0.9.desktop \
          /usr/share/applications/velmora-0.8.desktop /usr/share/applications/velmora-0.7.desktop \
          /usr/share/icons/hicolor/scalable/apps/velmora.svg /usr/share/icons/hicolor/48x48/apps/velmora.png; do
