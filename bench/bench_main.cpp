@@ -25,6 +25,7 @@
 #include "bench/Baselines.h"
 #include "bench/BenchSupport.h"
 #include "bench/RatioReporter.h"
+#include "bench/SolveBench.h"
 #include "calculator/Unit4.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DBGrid.h"
@@ -402,6 +403,7 @@ const std::vector<bench::Goal> kGoals = {
     {"export", "export of a 5,000-row grid to both files", 3.0},
     {"start-up", "start-up to the main window, all tables open", 1.5},
     {"edit", "one dose edited and posted (autocommit, synced)", 2.0},
+    {"solve", "dose solver, 30 fertilizers x 17 elements", 2.0},
 };
 
 using Body = std::function<void(benchmark::State&, int)>;
@@ -448,6 +450,8 @@ void registerAll(int scale) {
     add("export", exportBaseline, exportProgram, scale);
     add("start-up", startUpBaseline, startUpProgram, scale);
     add("edit", editBaseline, editProgram, scale);
+    // In memory and independent of the database: once is enough.
+    if (scale == 1) add("solve", bench::solveBaseline, bench::solveProgram, scale);
 }
 
 // Removes "--velmora-<name>=VALUE" from the arguments and returns VALUE, or `fallback`.
