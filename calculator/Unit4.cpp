@@ -105,27 +105,39 @@ TForm4::TForm4(session::Session& session, QWidget* parent)
     ui->Label4->setVisible(session.edition.strengthLabels);
     ui->Label3->setVisible(session.edition.strengthLabels);
     ui->Panel11->setToolTip(mixingOrderHint());
-    if (session.edition.doseSolver) addSolverButton();
+    if (session.edition.doseSolver || session.edition.stockSolutions) addEditionButtons();
 
     setUpMenus();
     connectHandlers();
 }
 
-void TForm4::addSolverButton() {
+void TForm4::addEditionButtons() {
     // Edition 2.0 only: a row of its own under "Сохранить" and "Рассчитать >>", so that the
     // earlier editions' window stays as it was.
     auto* row = new QHBoxLayout;
     row->setSpacing(4);
-    Button7 = new QPushButton(QStringLiteral("Подбор доз..."), ui->GroupBox2);
-    Button7->setObjectName(QStringLiteral("Button7"));
-    Button7->setToolTip(QStringLiteral("Дозы удобрений рабочего раствора под цели культуры"));
-    row->addWidget(Button7);
+    if (m_session.edition.doseSolver) {
+        Button7 = new QPushButton(QStringLiteral("Подбор доз..."), ui->GroupBox2);
+        Button7->setObjectName(QStringLiteral("Button7"));
+        Button7->setToolTip(QStringLiteral("Дозы удобрений рабочего раствора под цели культуры"));
+        row->addWidget(Button7);
+        safeConnect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
+    }
+    if (m_session.edition.stockSolutions) {
+        Button8 = new QPushButton(QStringLiteral("Маточные растворы..."), ui->GroupBox2);
+        Button8->setObjectName(QStringLiteral("Button8"));
+        Button8->setToolTip(
+            QStringLiteral("Концентраты A и B с граммами на бак, оценка EC и печатный рецепт"));
+        row->addWidget(Button8);
+        safeConnect(Button8, &QPushButton::clicked, this, [this] { Button8Click(); });
+    }
     row->addStretch();
     ui->gb2Layout->addLayout(row);
-    safeConnect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
 }
 
 void TForm4::Button7Click() { Q_EMIT doseSolverRequested(); }
+
+void TForm4::Button8Click() { Q_EMIT stockSolutionsRequested(); }
 
 TForm4::~TForm4() = default;
 

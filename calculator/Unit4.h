@@ -36,6 +36,8 @@ class TForm4 final : public QWidget {
     void renameRequested(const QString& name);
     // "Подбор доз..." (edition 2.0): the dose solver.
     void doseSolverRequested();
+    // "Маточные растворы..." (edition 2.0): the stock solutions.
+    void stockSolutionsRequested();
 
   protected:
     void closeEvent(QCloseEvent* e) override;
@@ -52,6 +54,7 @@ class TForm4 final : public QWidget {
     void Button4Click();
     void Button5Click();
     void Button7Click();
+    void Button8Click();
     void dxDBGrid6Click();
     void ADOTable3AfterPost();
     void RxSlider1Change();
@@ -74,13 +77,14 @@ class TForm4 final : public QWidget {
     void useSplitPanels();
     void useFixedPanes();
     void connectHandlers();
-    void addSolverButton();
+    void addEditionButtons();
     platform::ui::Splitter* splitter(int index) const;
 
     std::unique_ptr<Ui::TForm4> ui;
     session::Session& m_session;
     schema::Tables& m_t;
     QPushButton* Button7 = nullptr;  // edition 2.0 only
+    QPushButton* Button8 = nullptr;  // edition 2.0 only
     QMenu* PopupMenu1 = nullptr;
     QMenu* PopupMenu2 = nullptr;
     QAction* N1 = nullptr;

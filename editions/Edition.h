@@ -36,6 +36,7 @@ inline const Edition& Edition::v2_0() {
         Edition x = v1_0();
         x.version = QStringLiteral("2.0");
         x.doseSolver = true;
+        x.stockSolutions = true;
         return x;
     }();
     return e;

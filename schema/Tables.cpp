@@ -145,6 +145,7 @@ Tables::Tables(QObject* parent)
     ADOConnection1.setRequiredSchema(platform::db::tablesRead(all()));
 
     fields.ADOTable3.id_kult = ADOTable3.field(QStringLiteral("id_kult"));
+    fields.ADOTable3.name_kult = ADOTable3.field(QStringLiteral("name_kult"));
     auto& konc = fields.ADOTable2;
     konc.id_el = ADOTable2.field(QStringLiteral("id_el"));
     konc.name_el = ADOTable2.field(QStringLiteral("name_el"));
@@ -159,6 +160,7 @@ Tables::Tables(QObject* parent)
     sos.kof = T_SOS.field(QStringLiteral("kof"));
     sos.id_el = T_SOS.field(QStringLiteral("id_el"));
     fields.T_Element.id_element = T_Element.field(QStringLiteral("id_element"));
+    fields.T_Element.Smallname_element = T_Element.field(QStringLiteral("Smallname_element"));
     fields.T_Element.kof = T_Element.field(QStringLiteral("kof"));
     fields.T_Udobra.id_udobra = T_Udobra.field(QStringLiteral("id_udobra"));
     fields.T_rachet.id_rachet = T_rachet.field(QStringLiteral("id_rachet"));
@@ -172,6 +174,7 @@ Tables::Tables(QObject* parent)
     saved.id_udobra = T_save_rar.field(QStringLiteral("id_udobra"));
     saved.kol = T_save_rar.field(QStringLiteral("kol"));
     saved.kol_temp = T_save_rar.field(QStringLiteral("kol_temp"));
+    saved.name = T_save_rar.field(QStringLiteral("name"));
 }
 
 Tables::~Tables() {

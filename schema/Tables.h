@@ -20,7 +20,7 @@ using platform::db::Field;
 // there, at start-up, and never becomes a field index of -1 in the middle of a calculation.
 struct CalculationFields {
     struct {
-        Field id_kult;
+        Field id_kult, name_kult;
     } ADOTable3;
     struct {
         Field id_el, name_el, vega, cvet, rachet, vaga_calc, cvet_calc;
@@ -29,7 +29,7 @@ struct CalculationFields {
         Field id_element, kol_element, kof, id_el;
     } T_SOS;
     struct {
-        Field id_element, kof;
+        Field id_element, Smallname_element, kof;
     } T_Element;
     struct {
         Field id_udobra;
@@ -41,7 +41,7 @@ struct CalculationFields {
         Field id_head_rar, name_rar;
     } T_HEAD_RAR;
     struct {
-        Field id_head_rar, id_udobra, kol, kol_temp;
+        Field id_head_rar, id_udobra, kol, kol_temp, name;
     } T_save_rar;
 };
 

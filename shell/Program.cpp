@@ -10,6 +10,7 @@
 #include "calculator/Unit4.h"
 #include "calculator/Unit5.h"
 #include "calculator/Unit7.h"
+#include "calculator/Unit8.h"
 #include "platform/Errors.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/WindowGeometry.h"
@@ -121,6 +122,7 @@ Program::Program(const editions::Edition& edition)
     m_form6 = std::make_unique<TForm6>(s);
     if (edition.converter) m_converter = std::make_unique<TF_Converter>();
     if (edition.doseSolver) m_form7 = std::make_unique<TForm7>(s);
+    if (edition.stockSolutions) m_form8 = std::make_unique<TForm8>(s);
     m_layout = std::make_unique<Layout>(*m_form2, *m_form3, *m_form4);
     s.setWindowLayout(m_layout.get());
     wire();
@@ -129,6 +131,7 @@ Program::Program(const editions::Edition& edition)
 Program::~Program() {
     m_session->setWindowLayout(nullptr);
     // Windows go before the tables they show.
+    m_form8.reset();
     m_form7.reset();
     m_converter.reset();
     m_form6.reset();
@@ -157,6 +160,8 @@ void Program::wire() {
     QObject::connect(m_form4.get(), &TForm4::nameDialogRequested, m_form5.get(), &TForm5::open);
     QObject::connect(m_form4.get(), &TForm4::renameRequested, m_form5.get(), &TForm5::openToRename);
     if (m_form7) QObject::connect(m_form4.get(), &TForm4::doseSolverRequested, m_form7.get(), &TForm7::open);
+    if (m_form8)
+        QObject::connect(m_form4.get(), &TForm4::stockSolutionsRequested, m_form8.get(), &TForm8::open);
 }
 
 void Program::start() { m_form1->show(); }

@@ -1,5 +1,5 @@
 #pragma once
-// Start-up: the tables, the session and the windows (seven; eight in 2.0), created once in their fixed order
+// Start-up: the tables, the session and the windows (seven; nine in 2.0), created once in their fixed order
 // and kept until the program ends. The program owns the windows, wires them to each other and lays them out;
 // below it, the windows know only the session and never each other.
 #include <memory>
@@ -14,6 +14,7 @@ class TForm4;
 class TForm5;
 class TForm6;
 class TForm7;
+class TForm8;
 class TF_Converter;
 
 namespace platform::db {
@@ -42,6 +43,7 @@ class Program {
     TForm6* form6() const { return m_form6.get(); }
     TF_Converter* converter() const { return m_converter.get(); }  // null in editions without one
     TForm7* form7() const { return m_form7.get(); }                // the dose solver: 2.0 only
+    TForm8* form8() const { return m_form8.get(); }                // the stock solutions: 2.0 only
 
   private:
     class Layout;
@@ -58,6 +60,7 @@ class Program {
     std::unique_ptr<TForm6> m_form6;
     std::unique_ptr<TF_Converter> m_converter;
     std::unique_ptr<TForm7> m_form7;
+    std::unique_ptr<TForm8> m_form8;
 };
 
 // Creates the program, or shows why it cannot start and returns null.

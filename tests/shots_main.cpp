@@ -10,6 +10,7 @@
 #include "calculator/Unit4.h"
 #include "calculator/Unit5.h"
 #include "calculator/Unit7.h"
+#include "calculator/Unit8.h"
 #include "data/NewBase.h"
 #include "editions/Edition.h"
 #include "platform/ui/Application.h"
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
             solver->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
             shoot(solver, prefix + QStringLiteral("Form7-solver.png"));
         }
+        // The stock solutions of the starter working solution, with its EC.
+        if (TForm8* stock = s.form8()) shoot(stock, prefix + QStringLiteral("Form8-stock.png"));
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
         QDir::setCurrent(QDir::tempPath());
     }

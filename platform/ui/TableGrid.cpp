@@ -46,6 +46,10 @@ void TableGrid::setRows(const std::vector<QStringList>& rows) {
     }
 }
 
+void TableGrid::setText(int row, int column, const QString& text) {
+    if (QStandardItem* item = m_model->item(row, column)) item->setText(text);
+}
+
 void TableGrid::setRowTextColor(int row, const QColor& color) {
     for (int c = 0; c < m_model->columnCount(); ++c)
         if (QStandardItem* item = m_model->item(row, c))

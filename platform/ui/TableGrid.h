@@ -25,6 +25,8 @@ class TableGrid : public QTableView {
     void setColumns(const std::vector<Column>& columns);
     // Replaces every row; each list holds one text per column.
     void setRows(const std::vector<QStringList>& rows);
+    // Replaces one cell's text, leaving the rows, the selection and the current cell as they are.
+    void setText(int row, int column, const QString& text);
     // Colours a row's text, e.g. to mark a row that needs the user's attention; an invalid colour
     // gives the usual one back.
     void setRowTextColor(int row, const QColor& color);
