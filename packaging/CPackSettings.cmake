@@ -19,7 +19,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Velmora keeps reference books of chemical 
 their target concentrations, and computes the mg/l of every element that a
 list of fertilizer doses in g/l gives, beside the crop's targets.
 .
-The package holds the programs velmora-2.0 (with the dose solver), 1.0 and
+The package holds the programs velmora-2.0 (with the dose solver, the stock
+solutions A/B, an EC estimate and a printed recipe), 1.0 and
 the earlier editions 0.9, 0.8 and 0.7, the launcher velmora that starts them in the data folder ~/Velmora
 and offers to create its base.mdb, the tool velmora-newbase that makes a
 folder's base.mdb with the starter reference data, and that starter database.")
