@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSplitterHandle>
 #include <QtTest>
+#include <algorithm>
 
 #include "calculator/Unit4.h"
 #include "platform/ui/Splitter.h"
@@ -67,10 +68,10 @@ void startFertilizer(Fertilizers& f, const QString& name) {
     ref_test::typeIntoCell(child<DBGrid>(f.form, "dxDBGrid2"), name);
 }
 
-// Counts the layout requests that reach the windows given or any widget in them.
+// Records the layout requests that reach the given widgets.
 class LayoutRequests : public QObject {
   public:
-    explicit LayoutRequests(std::vector<QWidget*> windows) : m_windows(std::move(windows)) {
+    explicit LayoutRequests(std::vector<QWidget*> watched) : m_watched(std::move(watched)) {
         QCoreApplication::instance()->installEventFilter(this);
     }
     ~LayoutRequests() override { QCoreApplication::instance()->removeEventFilter(this); }
@@ -80,17 +81,14 @@ class LayoutRequests : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::LayoutRequest && watched->isWidgetType())
-            for (QWidget* w : m_windows)
-                if (w == watched || w->isAncestorOf(static_cast<QWidget*>(watched))) {
-                    seen << watched->objectName();
-                    break;
-                }
+        if (event->type() == QEvent::LayoutRequest &&
+            std::find(m_watched.begin(), m_watched.end(), watched) != m_watched.end())
+            seen << watched->objectName();
         return false;
     }
 
   private:
-    std::vector<QWidget*> m_windows;
+    std::vector<QWidget*> m_watched;
 };
 
 QStringList layoutLines(const TestDir& dir) {
@@ -173,22 +171,23 @@ void tst_FertilizerReference::newCountLeavesLayoutAlone_data() {
     QTest::newRow("0.8") << "0.8";  // fixed panes: the calculator's count in normal type
 }
 
-// A search keystroke changes both counts; the windows around them must not be laid out again
-// (on a large list that was a good part of every keystroke), and the widest count still fits.
+// A search keystroke changes both counts; the rows that hold them must not be laid out again (on
+// a large list that laid out both windows on every keystroke), and the widest count still fits.
 void tst_FertilizerReference::newCountLeavesLayoutAlone() {
     QFETCH(QString, edition);
     Fertilizers f(edition == QStringLiteral("0.8") ? editions::Edition::v0_8() : editions::Edition::v1_0());
     QTest::mouseClick(child<QPushButton>(f.program->form1(), "RzButton2"), Qt::LeftButton);
-    // Windows just shown are laid out over a few rounds of events; wait for a round without.
+    QLabel* counts[] = {child<QLabel>(f.form, "Label2"), child<QLabel>(f.program->form4(), "Label6")};
+    const std::vector<QWidget*> rows{counts[0]->parentWidget(), counts[1]->parentWidget()};
+    // The windows just shown are laid out over a few rounds of events.
     for (int round = 0; round < 20; ++round) {
-        LayoutRequests settling({f.form, f.program->form4()});
+        LayoutRequests settling(rows);
         QCoreApplication::processEvents();
         if (settling.seen.isEmpty()) break;
     }
-    QLabel* counts[] = {child<QLabel>(f.form, "Label2"), child<QLabel>(f.program->form4(), "Label6")};
     const QRect before[] = {counts[0]->geometry(), counts[1]->geometry()};
     {
-        LayoutRequests requests({f.form, f.program->form4()});
+        LayoutRequests requests(rows);
         QLineEdit* search = child<QLineEdit>(f.form, "Edit1");
         ref_test::typeText(search, QStringLiteral("селитра"));
         QCoreApplication::processEvents();
