@@ -3,6 +3,11 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <QFile>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -215,6 +220,108 @@ void writeCsv(const platform::ui::DBGrid& grid, const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(out.toUtf8()) < 0)
         throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+// --- the Qt limit of showing a change ------------------------------------------------------------
+
+bool GridPicture::operator==(const GridPicture& other) const {
+    const auto sameCells = [](const std::vector<Cell>& a, const std::vector<Cell>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Cell& x, const Cell& y) {
+            return x.text == y.text && x.alignment == y.alignment && x.background == y.background;
+        });
+    };
+    return size == other.size && font == other.font && captions == other.captions && widths == other.widths &&
+           rows == other.rows && scroll == other.scroll && firstRow == other.firstRow &&
+           std::equal(cells.begin(), cells.end(), other.cells.begin(), other.cells.end(), sameCells);
+}
+
+GridPicture pictureOf(const platform::ui::DBGrid& grid) {
+    GridPicture p;
+    const QAbstractItemModel* model = grid.model();
+    p.size = grid.size();
+    p.font = grid.font();
+    p.palette = grid.palette();
+    p.verticalBar = grid.verticalScrollBarPolicy();
+    p.horizontalBar = grid.horizontalScrollBarPolicy();
+    p.rowHeight = grid.verticalHeader()->defaultSectionSize();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        p.captions << model->headerData(c, Qt::Horizontal).toString();
+        p.widths.push_back(grid.isColumnHidden(c) ? 0 : grid.columnWidth(c));
+    }
+    p.rows = model->rowCount();
+    p.scroll = grid.verticalScrollBar()->value();
+    if (p.rows == 0) return p;
+    p.firstRow = std::max(0, grid.rowAt(0));
+    const int below = grid.rowAt(grid.viewport()->height() - 1);
+    const int lastRow = below < 0 ? p.rows - 1 : below;
+    for (int r = p.firstRow; r <= lastRow; ++r) {
+        std::vector<GridPicture::Cell> row;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QModelIndex i = model->index(r, c);
+            row.push_back({i.data(Qt::DisplayRole).toString(), i.data(Qt::TextAlignmentRole),
+                           i.data(Qt::BackgroundRole)});
+        }
+        p.cells.push_back(std::move(row));
+    }
+    return p;
+}
+
+BarePaint::BarePaint(const std::vector<GridPicture>& pictures) {
+    for (const GridPicture& p : pictures) {
+        auto model = std::make_unique<QStandardItemModel>(0, int(p.widths.size()));
+        model->setHorizontalHeaderLabels(p.captions);
+        auto view = std::make_unique<QTableView>();
+        view->setModel(model.get());
+        view->setFont(p.font);
+        view->setPalette(p.palette);
+        view->setVerticalScrollBarPolicy(p.verticalBar);
+        view->setHorizontalScrollBarPolicy(p.horizontalBar);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setWordWrap(false);
+        view->verticalHeader()->hide();
+        view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        view->verticalHeader()->setDefaultSectionSize(p.rowHeight);
+        for (size_t c = 0; c < p.widths.size(); ++c) {
+            view->setColumnHidden(int(c), p.widths[c] == 0);
+            view->setColumnWidth(int(c), p.widths[c]);
+        }
+        view->resize(p.size);
+        view->show();
+        m_windows.push_back(view.get());
+        m_models.push_back(std::move(model));
+        m_views.push_back(std::move(view));
+    }
+    show(pictures);
+}
+
+BarePaint::~BarePaint() {
+    for (auto& v : m_views) v->hide();
+    m_views.clear();
+    m_models.clear();
+    processEvents();
+}
+
+void BarePaint::show(const std::vector<GridPicture>& pictures) {
+    for (size_t i = 0; i < m_views.size() && i < pictures.size(); ++i) {
+        const GridPicture& p = pictures[i];
+        QStandardItemModel& model = *m_models[i];
+        model.setRowCount(p.rows);
+        for (size_t r = 0; r < p.cells.size(); ++r)
+            for (size_t c = 0; c < p.cells[r].size(); ++c) {
+                const GridPicture::Cell& cell = p.cells[r][c];
+                QMap<int, QVariant> roles{{Qt::DisplayRole, cell.text}};
+                if (cell.alignment.isValid()) roles.insert(Qt::TextAlignmentRole, cell.alignment);
+                if (cell.background.isValid()) roles.insert(Qt::BackgroundRole, cell.background);
+                model.setItemData(model.index(p.firstRow + int(r), int(c)), roles);
+            }
+        QTableView& view = *m_views[i];
+        // The scroll bar's range follows the new rows only once they are laid out.
+        view.doItemsLayout();
+        view.verticalScrollBar()->setValue(p.scroll);
+        // Painted whole, as the grids paint themselves whole on changed data.
+        view.viewport()->update();
+    }
+    paintNow(m_windows);
 }
 
 }  // namespace bench

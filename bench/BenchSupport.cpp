@@ -126,6 +126,17 @@ qint64 fileSize(const QString& path) { return QFileInfo(path).size(); }
 
 void processEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
+void paintNow(const std::vector<QWidget*>& windows) {
+    processEvents();
+    // Qt paints a window up to 5 ms after it was asked to (frame pacing), on a timer: the wait is
+    // idle, the painting is not. Paint what is due now, so that it is counted with the action
+    // that caused it rather than with whichever later one outlasts the 5 ms.
+    for (QWidget* w : windows) {
+        QEvent paintRequest(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(w, &paintRequest);
+    }
+}
+
 Started::Started(const QString& dir) : m_dir(dir) {
     QDir::setCurrent(dir);
     m_program = std::make_unique<shell::Program>(editions::Edition::v1_0());
@@ -157,14 +168,7 @@ void Started::settle() {
         // the views lay out what changed.
         for (platform::ui::DBGrid* g : m_grids)
             if (g->datasetModel()->dirty()) g->syncNow();
-        processEvents();
-        // Qt paints a window up to 5 ms after it was asked to (frame pacing), on a timer: the wait
-        // is idle, the painting is not. Paint what is due now, so that it is counted with the
-        // action that caused it rather than with whichever later one outlasts the 5 ms.
-        for (QWidget* w : m_windows) {
-            QEvent paintNow(QEvent::UpdateRequest);
-            QCoreApplication::sendEvent(w, &paintNow);
-        }
+        paintNow(m_windows);
     }
 }
 
@@ -178,7 +182,13 @@ void clickCell(platform::ui::DBGrid& grid, int row, int column) {
     grid.syncNow();
     const QModelIndex index = grid.model()->index(row, column);
     grid.scrollTo(index);
+    // A click on the selected cell of an editable grid opens its editor a double-click interval
+    // later, once events are processed again, and from then on the editor takes the clicks on
+    // that cell: the benchmarks click as a person who never waits for that editor.
+    const QAbstractItemView::EditTriggers triggers = grid.editTriggers();
+    grid.setEditTriggers(triggers & ~QAbstractItemView::SelectedClicked);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(index).center());
+    grid.setEditTriggers(triggers);
 }
 
 // --- message boxes -----------------------------------------------------------------------------

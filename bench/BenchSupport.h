@@ -99,6 +99,8 @@ class Started {
     void settle();
     // Switches the painting of the two work windows off (grids still follow their data) or on.
     void setPainting(bool on);
+    // Every grid of the three windows.
+    const std::vector<platform::ui::DBGrid*>& grids() const { return m_grids; }
 
   private:
     QString m_dir;
@@ -119,6 +121,12 @@ T* child(QWidget& window, const char* name) {
 
 // Processes deferred events once more and waits for nothing else.
 void processEvents();
+
+// Paints what is due in `windows` now, as a person's screen would show it after an action: the
+// events are processed and each window is sent the update request that Qt would send up to 5 ms
+// later (frame pacing). Both the program and the bare views of the paint baselines are painted
+// this way.
+void paintNow(const std::vector<QWidget*>& windows);
 
 // Clicks a grid cell with the mouse, scrolling it into view first.
 void clickCell(platform::ui::DBGrid& grid, int row, int column);

@@ -60,22 +60,27 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
             continue;
         }
         const double ms = toMs(r);
-        if (n.role == "baseline") {
-            f.baselineMs = ms;
+        if (n.role == "baseline" || n.role == "paint") {
+            (n.role == "paint" ? f.paintMs : f.baselineMs) = ms;
             continue;
         }
         (n.role == "unpainted" ? f.unpaintedMs : f.programMs) = ms;
-        if (f.baselineMs > 0)
-            std::printf("    ratio %s / baseline: %.2fx\n", r.benchmark_name().c_str(), ms / f.baselineMs);
+        if (f.baselineMs <= 0) continue;
+        std::printf("    ratio %s / baseline: %.2fx", r.benchmark_name().c_str(), ms / f.baselineMs);
+        if (f.paintMs > 0) std::printf(", / baseline + Qt paint: %.2fx", ms / f.combinedMs());
+        std::printf("\n");
     }
     std::fflush(stdout);
 }
 
 void RatioReporter::Finalize() {
     ConsoleReporter::Finalize();
-    std::printf("\nSummary (real time per action, ms; ratio = program / baseline in the same run)\n");
-    std::printf("%s %6s %11s %11s %8s %6s %4s %11s %8s\n", padded("Action", 58).c_str(), "scale", "program",
-                "baseline", "ratio", "goal", "met", "unpainted", "ratio");
+    std::printf(
+        "\nSummary (real time per action, ms; baseline = SQLite or in-memory limit, Qt paint = bare views "
+        "painted once;\nratio = program / baseline, whole = program / (baseline + Qt paint), judged against "
+        "the goal)\n");
+    std::printf("%s %6s %10s %10s %10s %8s %8s %6s %4s %10s %8s\n", padded("Action", 58).c_str(), "scale",
+                "program", "baseline", "Qt paint", "ratio", "whole", "goal", "met", "unpainted", "ratio");
     for (const Goal& g : m_goals) {
         auto it = m_figures.find(g.action);
         if (it == m_figures.end()) continue;
@@ -86,16 +91,22 @@ void RatioReporter::Finalize() {
                 continue;
             }
             const double ratio = f.baselineMs > 0 && f.programMs > 0 ? f.programMs / f.baselineMs : -1;
-            std::printf("%s %6d %11.3f %11.3f %7.2fx %5.1fx %4s", padded(g.description, 58).c_str(), scale,
-                        f.programMs, f.baselineMs, ratio, g.maxRatio,
-                        ratio < 0 ? "?" : (ratio <= g.maxRatio ? "yes" : "NO"));
+            const double whole = f.baselineMs > 0 && f.programMs > 0 ? f.programMs / f.combinedMs() : -1;
+            std::printf("%s %6d %10.3f %10.3f ", padded(g.description, 58).c_str(), scale, f.programMs,
+                        f.baselineMs);
+            if (f.paintMs > 0)
+                std::printf("%10.3f %7.2fx %7.2fx", f.paintMs, ratio, whole);
+            else
+                std::printf("%10s %7.2fx %8s", "", ratio, "");
+            std::printf(" %5.1fx %4s", g.maxRatio, whole < 0 ? "?" : (whole <= g.maxRatio ? "yes" : "NO"));
             if (f.unpaintedMs > 0 && f.baselineMs > 0)
-                std::printf(" %11.3f %7.2fx", f.unpaintedMs, f.unpaintedMs / f.baselineMs);
+                std::printf(" %10.3f %7.2fx", f.unpaintedMs, f.unpaintedMs / f.baselineMs);
             std::printf("\n");
         }
     }
 
-    std::printf("\nGrowth from the smallest to the largest scale (times as long)\n");
+    std::printf(
+        "\nGrowth from the smallest to the largest scale (times as long; baseline = the whole one)\n");
     std::printf("%s %8s %9s %9s %9s %10s\n", padded("Action", 58).c_str(), "data", "program", "baseline",
                 "ratio", "unpainted");
     for (const Goal& g : m_goals) {
@@ -105,8 +116,8 @@ void RatioReporter::Finalize() {
         const auto& [large, fl] = *it->second.rbegin();
         if (fs.programMs <= 0 || fl.programMs <= 0 || fs.baselineMs <= 0 || fl.baselineMs <= 0) continue;
         std::printf("%s %7dx %8.2fx %8.2fx %8.2fx", padded(g.description, 58).c_str(), large / small,
-                    fl.programMs / fs.programMs, fl.baselineMs / fs.baselineMs,
-                    (fl.programMs / fl.baselineMs) / (fs.programMs / fs.baselineMs));
+                    fl.programMs / fs.programMs, fl.combinedMs() / fs.combinedMs(),
+                    (fl.programMs / fl.combinedMs()) / (fs.programMs / fs.combinedMs()));
         if (fs.unpaintedMs > 0 && fl.unpaintedMs > 0) std::printf(" %9.2fx", fl.unpaintedMs / fs.unpaintedMs);
         std::printf("\n");
     }

@@ -3,9 +3,11 @@
 // baseline of the same action and scale, and at the end one table of all figures with the growth
 // from the smallest to the largest scale and each action's goal.
 //
-// Benchmark names are "<action>/<role>/scale:<n>", the role one of baseline, program and unpainted
-// (the program with its windows' painting off); the baseline runs first. Goals are judged on the
-// program as a person waits for it, painting included.
+// Benchmark names are "<action>/<role>/scale:<n>", the role one of baseline (the SQLite or
+// in-memory limit), paint (the Qt limit of showing the change: bare views painted once), program
+// and unpainted (the program with its windows' painting off); the baselines run first. Goals are
+// judged on the program as a person waits for it, painting included, against the whole baseline:
+// the two parts added up where the action has a paint part.
 #include <benchmark/benchmark.h>
 #include <map>
 #include <string>
@@ -33,9 +35,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
   private:
     struct Figures {
         double baselineMs = -1;
+        double paintMs = -1;
         double programMs = -1;
         double unpaintedMs = -1;
         std::string error;
+        // The SQLite or in-memory part plus the Qt part, where there is one.
+        double combinedMs() const {
+            return baselineMs > 0 && paintMs > 0 ? baselineMs + paintMs : baselineMs;
+        }
     };
     const Goal* goal(const std::string& action) const;
 

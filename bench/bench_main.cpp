@@ -1,9 +1,11 @@
 // Benchmarks on the generated large database (scale 1: 20,000 fertilizers) and on one ten times
 // larger (scale 10), each action beside a baseline measured in the same run. Where a person's
 // action goes through a window, the real windows are driven offscreen and the time runs until the
-// windows show the result (deferred grid updates and painting included). Where painting is much
-// of that time, the action runs once more with the windows' painting switched off ("unpainted"),
-// which shows what the program's own work costs.
+// windows show the result (deferred grid updates and painting included). Where the action changes
+// what a grid shows, its baseline has a second part ("paint"): bare QTableViews of the changed
+// grids' size, font and cells in view, given the same new values and painted once, which is what
+// Qt alone needs to show the change. Such an action also runs once more with the windows' painting
+// switched off ("unpainted"), which shows what the program's own work costs.
 //
 //   velmora-bench [--velmora-scales=1,10] [--velmora-min-time=SECONDS] [benchmark options]
 #include <benchmark/benchmark.h>
@@ -110,6 +112,17 @@ bool noErrors(benchmark::State& state, const QString& expected = {}) {
     return true;
 }
 
+// What the grids show now.
+std::vector<bench::GridPicture> picturesOf(const std::vector<platform::ui::DBGrid*>& grids) {
+    std::vector<bench::GridPicture> out;
+    for (const platform::ui::DBGrid* g : grids) out.push_back(bench::pictureOf(*g));
+    return out;
+}
+
+platform::ui::DBGrid& grid(QWidget& window, const char* name) {
+    return *bench::child<platform::ui::DBGrid>(window, name);
+}
+
 bool sameResults(const QHash<qint64, double>& a, const QHash<qint64, double>& b) {
     if (a.size() != b.size()) return false;
     for (auto it = a.begin(); it != a.end(); ++it)
@@ -188,6 +201,33 @@ void keystrokeBaseline(benchmark::State& state, int scale, Keystrokes keys) {
     }
 }
 
+// Both lists given the other key's matches, and whatever other grid the keystroke changes. The
+// lists are painted even where they show the same rows again (of the generated names, every one
+// with "селитр" has "селитра"): the program filters and paints them all the same.
+void keystrokePaint(benchmark::State& state, int scale, Keystrokes keys) {
+    Started& s = started(Case::Plain, scale);
+    QLineEdit* edit = bench::child<QLineEdit>(s.form4(), "Edit1");
+    const platform::ui::DBGrid* lists[] = {&grid(s.form4(), "dxDBGrid1"), &grid(s.form2(), "dxDBGrid2")};
+    const auto isList = [&](const platform::ui::DBGrid* g) { return g == lists[0] || g == lists[1]; };
+    edit->setText(keys.a);
+    s.settle();
+    const std::vector<bench::GridPicture> a = picturesOf(s.grids());
+    edit->setText(keys.b);
+    s.settle();
+    const std::vector<bench::GridPicture> b = picturesOf(s.grids());
+    edit->clear();
+    s.settle();
+    std::vector<bench::GridPicture> withA, withB;
+    for (size_t g = 0; g < a.size(); ++g)
+        if (!(a[g] == b[g]) || isList(s.grids()[g])) {
+            withA.push_back(a[g]);
+            withB.push_back(b[g]);
+        }
+    bench::BarePaint bare(withA);
+    int i = 0;
+    for (auto _ : state) bare.show((i++ & 1) ? withA : withB);
+}
+
 void keystrokeProgram(benchmark::State& state, int scale, Keystrokes keys) {
     Started& s = started(Case::Plain, scale);
     QLineEdit* edit = bench::child<QLineEdit>(s.form4(), "Edit1");
@@ -228,6 +268,17 @@ void calculateBaseline(benchmark::State& state, int scale) {
     for (auto _ : state) bench::calculatePlain(db, bench::Lines::WorkingSolution, crop);
 }
 
+// The concentrations grid given its results again.
+void calculatePaint(benchmark::State& state, int scale) {
+    Started& s = started(Case::Plain, scale);
+    bench::child<QPushButton>(s.form4(), "Button4")->click();
+    s.settle();
+    const std::vector<bench::GridPicture> after = picturesOf({&grid(s.form4(), "dxDBGrid3")});
+    if (!noErrors(state)) return;
+    bench::BarePaint bare(after);
+    for (auto _ : state) bare.show(after);
+}
+
 void calculateProgram(benchmark::State& state, int scale) {
     Started& s = started(Case::Plain, scale);
     const qint64 crop = currentCrop(s);
@@ -258,6 +309,15 @@ void evaluateBaseline(benchmark::State& state, int scale) {
     if (db.scalar(QStringLiteral("SELECT count(*) FROM t_save_rar WHERE id_head_rar = %1").arg(header)) != 10)
         state.SkipWithError("the saved solution does not have 10 lines");
     for (auto _ : state) bench::calculatePlain(db, bench::Lines::SavedSolution, crop, header);
+}
+
+void evaluatePaint(benchmark::State& state, int scale) {
+    Started& s = started(Case::Plain, scale);
+    selectFirstSaved(s);
+    const std::vector<bench::GridPicture> after = picturesOf({&grid(s.form4(), "dxDBGrid3")});
+    if (!noErrors(state)) return;
+    bench::BarePaint bare(after);
+    for (auto _ : state) bare.show(after);
 }
 
 void evaluateProgram(benchmark::State& state, int scale) {
@@ -294,6 +354,30 @@ void completeBaseline(benchmark::State& state, int scale) {
         db.exec(undo);
         state.ResumeTiming();
     }
+}
+
+// The concentrations grid going from no rows to the 60 added ones.
+void completePaint(benchmark::State& state, int scale) {
+    Started& s = started(Case::Completion, scale);
+    schema::Tables& t = s.tables();
+    const QString undo = QStringLiteral("DELETE FROM t_konc WHERE id_kult = %1").arg(newCrop(s));
+    platform::ui::DBGrid& targets = grid(s.form4(), "dxDBGrid3");
+    bench::clickCell(grid(s.form4(), "dxDBGrid6"), t.ADOTable3.recordCount() - 1, 1);
+    s.settle();
+    const std::vector<bench::GridPicture> completed = picturesOf({&targets});
+    t.ADOConnection1.execute(undo);
+    t.ADOTable2.refresh();
+    s.settle();
+    const std::vector<bench::GridPicture> empty = picturesOf({&targets});
+    if (completed[0].rows != 60 || empty[0].rows != 0) state.SkipWithError("the click did not add 60 rows");
+    bench::BarePaint bare(empty);
+    for (auto _ : state) {
+        bare.show(completed);
+        state.PauseTiming();
+        bare.show(empty);
+        state.ResumeTiming();
+    }
+    noErrors(state);
 }
 
 void completeProgram(benchmark::State& state, int scale) {
@@ -376,6 +460,26 @@ void editBaseline(benchmark::State& state, int scale) {
     }
 }
 
+// The working solution's grid showing the one dose changed.
+void editPaint(benchmark::State& state, int scale) {
+    Started& s = started(Case::Plain, scale);
+    platform::db::Dataset& lines = s.tables().T_rachet;
+    platform::ui::DBGrid& shown = grid(s.form4(), "dxDBGrid2");
+    std::vector<bench::GridPicture> doses[2];
+    for (int i = 0; i < 2; ++i) {
+        lines.first();
+        lines.edit();
+        lines.setValue(QStringLiteral("kol"), i == 0 ? 0.5 : 0.25);
+        lines.post();
+        s.settle();
+        doses[i] = picturesOf({&shown});
+    }
+    bench::BarePaint bare(doses[0]);
+    int i = 0;
+    for (auto _ : state) bare.show(doses[++i & 1]);
+    noErrors(state);
+}
+
 void editProgram(benchmark::State& state, int scale) {
     Started& s = started(Case::Plain, scale);
     platform::db::Dataset& lines = s.tables().T_rachet;
@@ -395,10 +499,10 @@ void editProgram(benchmark::State& state, int scale) {
 
 const std::vector<bench::Goal> kGoals = {
     {"open-all", "open-all (connection cycle)", 2.0},
-    {"keystroke-narrow", "search keystroke, few matches (\"селитр\" <-> \"селитра\")", 3.0},
-    {"keystroke-broad", "search keystroke, most names match (\"\" <-> \"е\")", 3.0},
-    {"calculate", "\"Рассчитать >>\" with 25 lines", 3.0},
-    {"evaluate", "evaluating a saved solution of 10 lines", 3.0},
+    {"keystroke-narrow", "search keystroke, few matches (\"селитр\" <-> \"селитра\")", 2.0},
+    {"keystroke-broad", "search keystroke, most names match (\"\" <-> \"е\")", 2.0},
+    {"calculate", "\"Рассчитать >>\" with 25 lines", 2.0},
+    {"evaluate", "evaluating a saved solution of 10 lines", 2.0},
     {"complete", "target completion, crop missing 60 rows", 2.0},
     {"export", "export of a 5,000-row grid to both files", 3.0},
     {"start-up", "start-up to the main window, all tables open", 1.5},
@@ -410,12 +514,13 @@ using Body = std::function<void(benchmark::State&, int)>;
 
 double g_minTime = 2.0;  // seconds each benchmark runs at least
 
-enum class Variants { PaintedOnly, AlsoUnpainted };
-
-void add(const char* action, Body baseline, Body program, int scale,
-         Variants variants = Variants::PaintedOnly) {
-    std::vector<std::pair<const char*, Body>> roles{{"baseline", baseline}, {"program", program}};
-    if (variants == Variants::AlsoUnpainted) roles.emplace_back("unpainted", program);
+// An action that changes no grid has a baseline and the program; one that does also has the Qt
+// part of its baseline (`paint`) and the program with its painting off.
+void add(const char* action, Body baseline, Body program, int scale, Body paint = {}) {
+    std::vector<std::pair<const char*, Body>> roles{{"baseline", baseline}};
+    if (paint) roles.emplace_back("paint", paint);
+    roles.emplace_back("program", program);
+    if (paint) roles.emplace_back("unpainted", program);
     for (const auto& [role, body] : roles) {
         const std::string name = std::string(action) + "/" + role + "/scale:" + std::to_string(scale);
         const bool painting = std::string(role) != "unpainted";
@@ -439,17 +544,16 @@ void add(const char* action, Body baseline, Body program, int scale,
 void registerAll(int scale) {
     using namespace std::placeholders;
     add("open-all", openAllBaseline, openAllProgram, scale);
-    const Variants both = Variants::AlsoUnpainted;
     add("keystroke-narrow", std::bind(keystrokeBaseline, _1, _2, kNarrow),
-        std::bind(keystrokeProgram, _1, _2, kNarrow), scale, both);
+        std::bind(keystrokeProgram, _1, _2, kNarrow), scale, std::bind(keystrokePaint, _1, _2, kNarrow));
     add("keystroke-broad", std::bind(keystrokeBaseline, _1, _2, kBroad),
-        std::bind(keystrokeProgram, _1, _2, kBroad), scale, both);
-    add("calculate", calculateBaseline, calculateProgram, scale, both);
-    add("evaluate", evaluateBaseline, evaluateProgram, scale, both);
-    add("complete", completeBaseline, completeProgram, scale, both);
+        std::bind(keystrokeProgram, _1, _2, kBroad), scale, std::bind(keystrokePaint, _1, _2, kBroad));
+    add("calculate", calculateBaseline, calculateProgram, scale, calculatePaint);
+    add("evaluate", evaluateBaseline, evaluateProgram, scale, evaluatePaint);
+    add("complete", completeBaseline, completeProgram, scale, completePaint);
     add("export", exportBaseline, exportProgram, scale);
     add("start-up", startUpBaseline, startUpProgram, scale);
-    add("edit", editBaseline, editProgram, scale);
+    add("edit", editBaseline, editProgram, scale, editPaint);
     // In memory and independent of the database: once is enough.
     if (scale == 1) add("solve", bench::solveBaseline, bench::solveProgram, scale);
 }

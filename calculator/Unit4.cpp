@@ -101,6 +101,8 @@ TForm4::TForm4(session::Session& session, QWidget* parent)
         useSplitPanels();
     else
         useFixedPanes();
+    // The count's font is final now (normal type in the fixed panes); its row is as high as it.
+    platform::ui::reserveCountRoom(*ui->Label6, ui->Label6->sizeHint().height());
 
     ui->Label4->setVisible(session.edition.strengthLabels);
     ui->Label3->setVisible(session.edition.strengthLabels);

@@ -32,6 +32,8 @@ TForm2::TForm2(session::Session& session, QWidget* parent)
     const editions::Edition& edition = session.edition;
 
     setUpGrids(edition);
+    // The count fills the height of its bar, as the caption beside it does.
+    platform::ui::reserveCountRoom(*ui->Label2, ui->Panel4->maximumHeight());
     ui->DBNavigator2->setDataSource(&m_t.DS_UDobRA);
     ui->DBNavigator4->setDataSource(&m_t.DS_SOSTAV);
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
@@ -488,7 +489,26 @@ void DBGrid::applyPending() {
         showSortMark();
     }
     applyCurrent();
-    if (dataChanged) viewport()->update();
+    if (!dataChanged) return;
+    settleLayout();
+    viewport()->update();
+}
+
+void DBGrid::settleLayout() {
+    if (!isVisible()) return;
+    // Qt lays out new rows later (a timer), and shows or hides a scroll bar for them later still
+    // (a queued call): a window painted in between shows the grid once without its scroll bar and
+    // once more with it. The rows are laid out now and, where a scroll bar must come or go, the
+    // scroll area places it now too, so that the one paint that follows finds the grid as it stays.
+    doItemsLayout();
+    const auto unsettled = [](const QScrollBar* bar, Qt::ScrollBarPolicy policy) {
+        return policy == Qt::ScrollBarAsNeeded && bar->isVisible() != (bar->maximum() > bar->minimum());
+    };
+    if (!unsettled(verticalScrollBar(), verticalScrollBarPolicy()) &&
+        !unsettled(horizontalScrollBar(), horizontalScrollBarPolicy()))
+        return;
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &request);
 }
 
 void DBGrid::applyCurrent() {

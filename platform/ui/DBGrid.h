@@ -96,6 +96,7 @@ class DBGrid : public QTableView {
     void syncIfPending();
     void applyPending();
     void applyCurrent();
+    void settleLayout();
     void applyColumnLayout();
     void applyWidths();
     void showSortMark();

@@ -1,5 +1,10 @@
 #include "platform/ui/ListActions.h"
 
+#include <QFontMetrics>
+#include <QLabel>
+#include <algorithm>
+#include <limits>
+
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBGrid.h"
 
@@ -23,6 +28,20 @@ void toggleSort(DBGrid& grid, int column, db::Dataset& list, const QString& fiel
         grid.setSortMark(column, SortMark::Down);
         list.setSort(field + QStringLiteral(" ASC"));
     }
+}
+
+void reserveCountRoom(QLabel& label, int height) {
+    // A count is an int: at most ten digits, each no wider than the widest digit of the font.
+    const QFontMetrics metrics(label.font());
+    QChar widest = u'0';
+    for (char16_t d = u'0'; d <= u'9'; ++d)
+        if (metrics.horizontalAdvance(QChar(d)) > metrics.horizontalAdvance(widest)) widest = QChar(d);
+    const QString shown = label.text();
+    label.setText(QString(std::numeric_limits<int>::digits10 + 1, widest));
+    const int width = label.sizeHint().width();  // with the label's margins and indent
+    label.setText(shown);
+    // Fixed in both directions: only then does a new text leave the layout alone.
+    label.setFixedSize(width, height);
 }
 
 }  // namespace platform::ui

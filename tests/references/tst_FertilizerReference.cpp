@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSplitterHandle>
 #include <QtTest>
+#include <algorithm>
 
 #include "calculator/Unit4.h"
 #include "platform/ui/Splitter.h"
@@ -67,6 +68,29 @@ void startFertilizer(Fertilizers& f, const QString& name) {
     ref_test::typeIntoCell(child<DBGrid>(f.form, "dxDBGrid2"), name);
 }
 
+// Records the layout requests that reach the given widgets.
+class LayoutRequests : public QObject {
+  public:
+    explicit LayoutRequests(std::vector<QWidget*> watched) : m_watched(std::move(watched)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~LayoutRequests() override { QCoreApplication::instance()->removeEventFilter(this); }
+    LayoutRequests(const LayoutRequests&) = delete;
+    LayoutRequests& operator=(const LayoutRequests&) = delete;
+    QStringList seen;  // objectNames of the widgets that got one
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest &&
+            std::find(m_watched.begin(), m_watched.end(), watched) != m_watched.end())
+            seen << watched->objectName();
+        return false;
+    }
+
+  private:
+    std::vector<QWidget*> m_watched;
+};
+
 QStringList layoutLines(const TestDir& dir) {
     QFile file(dir.file(QStringLiteral("size.ini")));
     if (!file.open(QIODevice::ReadOnly)) return {};
@@ -81,6 +105,8 @@ class tst_FertilizerReference : public QObject {
     void search_data();
     void search();
     void clearingShowsAll();
+    void newCountLeavesLayoutAlone_data();
+    void newCountLeavesLayoutAlone();
     void headerClicksToggleSort();
     void cycleKeepsFilterNotSort();
     void layoutFailureIsSaidAndTheWindowCloses();
@@ -137,6 +163,48 @@ void tst_FertilizerReference::clearingShowsAll() {
     // Only the switch goes off; the filter text waits for the next search.
     QVERIFY(!list.filtered());
     QCOMPARE(list.filter(), QStringLiteral("name_udobra like %селитра%"));
+}
+
+void tst_FertilizerReference::newCountLeavesLayoutAlone_data() {
+    QTest::addColumn<QString>("edition");
+    QTest::newRow("1.0") << "1.0";
+    QTest::newRow("0.8") << "0.8";  // fixed panes: the calculator's count in normal type
+}
+
+// A search keystroke changes both counts; the rows that hold them must not be laid out again (on
+// a large list that laid out both windows on every keystroke), and the widest count still fits.
+void tst_FertilizerReference::newCountLeavesLayoutAlone() {
+    QFETCH(QString, edition);
+    Fertilizers f(edition == QStringLiteral("0.8") ? editions::Edition::v0_8() : editions::Edition::v1_0());
+    QTest::mouseClick(child<QPushButton>(f.program->form1(), "RzButton2"), Qt::LeftButton);
+    QLabel* counts[] = {child<QLabel>(f.form, "Label2"), child<QLabel>(f.program->form4(), "Label6")};
+    const std::vector<QWidget*> rows{counts[0]->parentWidget(), counts[1]->parentWidget()};
+    // The windows just shown are laid out over a few rounds of events.
+    for (int round = 0; round < 20; ++round) {
+        LayoutRequests settling(rows);
+        QCoreApplication::processEvents();
+        if (settling.seen.isEmpty()) break;
+    }
+    const QRect before[] = {counts[0]->geometry(), counts[1]->geometry()};
+    {
+        LayoutRequests requests(rows);
+        QLineEdit* search = child<QLineEdit>(f.form, "Edit1");
+        ref_test::typeText(search, QStringLiteral("селитра"));
+        QCoreApplication::processEvents();
+        QCOMPARE(counts[0]->text(), QStringLiteral("2"));
+        clearText(search);
+        QCoreApplication::processEvents();
+        QCOMPARE(counts[1]->text(), QStringLiteral("6"));
+        QCOMPARE(requests.seen, QStringList());
+    }
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(counts[i]->geometry(), before[i]);
+        const QFontMetrics metrics(counts[i]->font());
+        for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+            QVERIFY2(
+                metrics.horizontalAdvance(QString(10, QChar(digit))) <= counts[i]->contentsRect().width(),
+                qPrintable(counts[i]->objectName()));
+    }
 }
 
 void tst_FertilizerReference::headerClicksToggleSort() {

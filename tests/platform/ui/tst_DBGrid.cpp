@@ -2,6 +2,7 @@
 #include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolTip>
 #include <QtTest>
@@ -95,6 +96,25 @@ Editor* openEditor(DBGrid& grid, int row, const QString& column) {
     return ui_test::openEditor<Editor>(grid, cell(grid, row, column));
 }
 
+// Whether the vertical scroll bar was shown at each paint of a grid's cells.
+class CellPaints : public QObject {
+  public:
+    explicit CellPaints(DBGrid& grid) : m_grid(grid) { grid.viewport()->installEventFilter(this); }
+    ~CellPaints() override { m_grid.viewport()->removeEventFilter(this); }
+    CellPaints(const CellPaints&) = delete;
+    CellPaints& operator=(const CellPaints&) = delete;
+    QList<bool> withScrollBar;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) withScrollBar << m_grid.verticalScrollBar()->isVisible();
+        return false;
+    }
+
+  private:
+    DBGrid& m_grid;
+};
+
 QString shown(const DBGrid& grid, int row, const QString& column) {
     return cell(grid, row, column).data(Qt::DisplayRole).toString();
 }
@@ -152,6 +172,7 @@ class TestDBGrid : public QObject {
     void proportionalWidthsShareTheGrid();
     void loopOverTheDatasetCostsTheGridNothingPerRow_data();
     void loopOverTheDatasetCostsTheGridNothingPerRow();
+    void newRowsArePaintedWithTheirScrollBar();
     void exportGivesEveryRowInDisplayOrder();
     void cutCellShowsWholeInItsTooltip_data();
     void cutCellShowsWholeInItsTooltip();
@@ -809,6 +830,37 @@ void TestDBGrid::loopOverTheDatasetCostsTheGridNothingPerRow() {
     QCOMPARE(grid->currentIndex().row(), rows - 1);
     QCOMPARE(shown(*grid, rows - 1, QStringLiteral("dxDBGrid1kol")),
              appending ? QStringLiteral("4999") : QStringLiteral("1250,25"));
+}
+
+// Rows added past the grid's height bring the scroll bar; the cells are painted once, with it,
+// not first without it and again once it came (target completion adds rows to an empty grid).
+void TestDBGrid::newRowsArePaintedWithTheirScrollBar() {
+    Db db;
+    auto grid = solutionGrid(db);
+    grid->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
+    QTest::qWait(50);
+    QVERIFY(!grid->verticalScrollBar()->isVisible());
+    CellPaints paints(*grid);
+    {
+        platform::db::Transaction transaction(db.connection);
+        for (int i = 0; i < 30; ++i) {
+            db.rachet.append();
+            db.rachet.setValue(QStringLiteral("kol"), i);
+            db.rachet.post();
+        }
+        transaction.commit();
+    }
+    db.rachet.close();
+    db.rachet.open();
+    // The window painted as soon as the events are processed once (on a busy machine Qt's paint
+    // timer can come before the queued steps of the layout).
+    QCoreApplication::processEvents();
+    QEvent paintNow(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(grid.get(), &paintNow);
+    QTest::qWait(50);
+    QVERIFY(grid->verticalScrollBar()->isVisible());
+    QCOMPARE(paints.withScrollBar, QList<bool>{true});
 }
 
 void TestDBGrid::exportGivesEveryRowInDisplayOrder() {
