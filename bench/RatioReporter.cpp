@@ -39,6 +39,11 @@ double toMs(const benchmark::BenchmarkReporter::Run& r) {
            benchmark::GetTimeUnitMultiplier(r.time_unit);
 }
 
+double cpuMs(const benchmark::BenchmarkReporter::Run& r) {
+    return r.GetAdjustedCPUTime() * benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
+           benchmark::GetTimeUnitMultiplier(r.time_unit);
+}
+
 }  // namespace
 
 const Goal* RatioReporter::goal(const std::string& action) const {
@@ -62,9 +67,11 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
         const double ms = toMs(r);
         if (n.role == "baseline" || n.role == "paint") {
             (n.role == "paint" ? f.paintMs : f.baselineMs) = ms;
+            (n.role == "paint" ? f.paintCpuMs : f.baselineCpuMs) = cpuMs(r);
             continue;
         }
         (n.role == "unpainted" ? f.unpaintedMs : f.programMs) = ms;
+        if (n.role == "program") f.programCpuMs = cpuMs(r);
         if (f.baselineMs <= 0) continue;
         std::printf("    ratio %s / baseline: %.2fx", r.benchmark_name().c_str(), ms / f.baselineMs);
         if (f.paintMs > 0) std::printf(", / baseline + Qt paint: %.2fx", ms / f.combinedMs());
@@ -78,9 +85,12 @@ void RatioReporter::Finalize() {
     std::printf(
         "\nSummary (real time per action, ms; baseline = SQLite or in-memory limit, Qt paint = bare views "
         "painted once;\nratio = program / baseline, whole = program / (baseline + Qt paint), judged against "
-        "the goal)\n");
-    std::printf("%s %6s %10s %10s %10s %8s %8s %6s %4s %10s %8s\n", padded("Action", 58).c_str(), "scale",
-                "program", "baseline", "Qt paint", "ratio", "whole", "goal", "met", "unpainted", "ratio");
+        "the goal;\ncpu = the whole ratio in processor time, which a synced commit's wait for the disk does "
+        "not "
+        "blur)\n");
+    std::printf("%s %6s %10s %10s %10s %8s %8s %6s %4s %10s %8s %8s\n", padded("Action", 58).c_str(), "scale",
+                "program", "baseline", "Qt paint", "ratio", "whole", "goal", "met", "unpainted", "ratio",
+                "cpu");
     for (const Goal& g : m_goals) {
         auto it = m_figures.find(g.action);
         if (it == m_figures.end()) continue;
@@ -101,6 +111,10 @@ void RatioReporter::Finalize() {
             std::printf(" %5.1fx %4s", g.maxRatio, whole < 0 ? "?" : (whole <= g.maxRatio ? "yes" : "NO"));
             if (f.unpaintedMs > 0 && f.baselineMs > 0)
                 std::printf(" %10.3f %7.2fx", f.unpaintedMs, f.unpaintedMs / f.baselineMs);
+            else
+                std::printf(" %10s %8s", "", "");
+            if (f.programCpuMs > 0 && f.combinedCpuMs() > 0)
+                std::printf(" %7.2fx", f.programCpuMs / f.combinedCpuMs());
             std::printf("\n");
         }
     }

@@ -38,10 +38,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
         double paintMs = -1;
         double programMs = -1;
         double unpaintedMs = -1;
+        // Processor time of the same runs: a synced commit waits for the disk, whose time varies
+        // from run to run far more than the program's own work does.
+        double baselineCpuMs = -1;
+        double paintCpuMs = -1;
+        double programCpuMs = -1;
         std::string error;
         // The SQLite or in-memory part plus the Qt part, where there is one.
         double combinedMs() const {
             return baselineMs > 0 && paintMs > 0 ? baselineMs + paintMs : baselineMs;
+        }
+        double combinedCpuMs() const {
+            return baselineCpuMs > 0 && paintCpuMs > 0 ? baselineCpuMs + paintCpuMs : baselineCpuMs;
         }
     };
     const Goal* goal(const std::string& action) const;

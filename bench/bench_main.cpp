@@ -498,7 +498,7 @@ void editProgram(benchmark::State& state, int scale) {
 // --- registration --------------------------------------------------------------------------------
 
 const std::vector<bench::Goal> kGoals = {
-    {"open-all", "open-all (connection cycle)", 2.0},
+    {"open-all", "open-all (connection cycle) vs every table read in full", 0.3},
     {"keystroke-narrow", "search keystroke, few matches (\"селитр\" <-> \"селитра\")", 2.0},
     {"keystroke-broad", "search keystroke, most names match (\"\" <-> \"е\")", 2.0},
     {"calculate", "\"Рассчитать >>\" with 25 lines", 2.0},
