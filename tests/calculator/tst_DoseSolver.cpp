@@ -8,6 +8,7 @@
 #include "calculator/DosePlan.h"
 #include "calculator/Nnls.h"
 #include "schema/Tables.h"
+#include "tests/support/CalculatorTables.h"
 #include "tests/support/TestDir.h"
 
 using testing_support::TestDir;
@@ -61,23 +62,7 @@ INSERT INTO t_konc (id_konc, vega, cvet, id_kult, id_el, rachet) VALUES
   (1, 120, 90, 1, 1, NULL), (2, 40, 60, 1, 2, NULL), (3, 0, 15, 1, 4, NULL), (4, 10, 10, 1, 5, NULL);
 )";
 
-struct Program {
-    schema::Tables t;
-    calc::CalculatorState state;
-    Program() {
-        calc::installCalcFields(t, state);
-        t.ADOConnection1.open();
-        for (auto* d : {&t.T_rachet, &t.T_SOS, &t.T_HEAD_RAR, &t.T_save_rar, &t.T_el, &t.T_Element, &t.T_KOF,
-                        &t.T_Udobra, &t.T_Sostav_Udobra, &t.ADOTable1, &t.ADOTable3, &t.ADOTable2})
-            d->open();
-    }
-    void addLine(qint64 fertilizer, const QVariant& dose) {
-        t.T_rachet.append();
-        t.T_rachet.setValue(QStringLiteral("id_udobra"), qlonglong(fertilizer));
-        t.T_rachet.setValue(QStringLiteral("kol"), dose);
-        t.T_rachet.post();
-    }
-};
+using Program = testing_support::CalculatorTables;
 
 }  // namespace
 

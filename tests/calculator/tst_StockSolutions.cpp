@@ -8,25 +8,14 @@
 #include "calculator/StockPlan.h"
 #include "schema/Tables.h"
 #include "tests/calculator/StockFixture.h"
+#include "tests/support/CalculatorTables.h"
 #include "tests/support/TestDir.h"
 
 using testing_support::TestDir;
 
 namespace {
 
-struct Program {
-    schema::Tables t;
-    calc::CalculatorState state;
-    Program() {
-        calc::installCalcFields(t, state);
-        t.openAll();
-    }
-    void addLine(qint64 fertilizer, const QVariant& dose) {
-        t.T_rachet.append();
-        t.T_rachet.setValue(QStringLiteral("id_udobra"), qlonglong(fertilizer));
-        t.T_rachet.setValue(QStringLiteral("kol"), dose);
-        t.T_rachet.post();
-    }
+struct Program : testing_support::CalculatorTables {
     // The working solution whose EC is computed by hand below.
     void mixTomato() {
         addLine(1, 0.8);
