@@ -14,16 +14,6 @@ using platform::db::Dataset;
 
 namespace {
 
-// The results of `doses` as the calculation adds them up: line by line, a line without a dose
-// adding nothing, each sum rounded to 4 places.
-std::vector<double> resultsOf(const DoseProblem& p, const std::vector<double>& doses) {
-    std::vector<double> sum(p.elements.size(), 0.0);
-    for (size_t j = 0; j < p.lines.size(); ++j)
-        if (doses[j] != 0) addContribution(p.lines[j], doses[j], p.elements, sum);
-    for (double& s : sum) s = roundToPlaces(s, 4);
-    return sum;
-}
-
 std::vector<qint64> lineKeys(schema::Tables& t) {
     std::vector<qint64> keys;
     Dataset& lines = t.T_rachet;
@@ -89,27 +79,19 @@ DoseSolution solveDoses(const DoseProblem& p) {
         const double dose = roundToPlaces(d[Eigen::Index(j)], 4);
         s.doses[j] = dose == 0 ? 0.0 : dose;  // no "-0"
     }
-    s.results = resultsOf(p, s.doses);
+    s.results = resultsOf(p.lines, s.doses, p.elements);
     return s;
 }
 
 DoseProposal proposeDoses(schema::Tables& t, Phase phase, int strength) {
-    Dataset& lines = t.T_rachet;
-    if (lines.modified()) lines.post();
-    if (lines.isEmpty()) throw DoseError(emptySolutionMessage());
-    const Dataset::Bookmark current = lines.bookmark();
-
     DoseProblem problem;
     DoseProposal proposal;
-    linkComposition(t, t.DS_rachet);
     const auto& line = t.fields.T_rachet;
-    lines.first();
-    while (!lines.eof()) {
+    forEachLine(t, t.T_rachet, t.DS_rachet, [&] {
         problem.lines.push_back(readComposition(t));
         proposal.fertilizers.push_back({line.id_rachet.asInteger(), line.name.asString(), 0});
-        lines.next();
-    }
-    if (lines.bookmarkValid(current)) lines.gotoBookmark(current);
+    });
+    if (problem.lines.empty()) throw DoseError(emptySolutionMessage());
 
     const auto& konc = t.fields.ADOTable2;
     const platform::db::Field target = phase == Phase::Vega ? konc.vega : konc.cvet;

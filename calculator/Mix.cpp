@@ -18,6 +18,15 @@ void addContribution(const Composition& composition, double dose, const std::vec
     }
 }
 
+std::vector<double> resultsOf(const std::vector<Composition>& lines, const std::vector<double>& doses,
+                              const std::vector<qint64>& elements) {
+    std::vector<double> sum(elements.size(), 0.0);
+    for (size_t j = 0; j < lines.size(); ++j)
+        if (doses[j] != 0) addContribution(lines[j], doses[j], elements, sum);
+    for (double& s : sum) s = roundToPlaces(s, 4);
+    return sum;
+}
+
 double scaledTarget(double target, int strength) { return roundToPlaces(target / 100 * strength, 2); }
 
 void linkComposition(schema::Tables& t, platform::db::DataSource& master) {
@@ -39,6 +48,20 @@ Composition readComposition(schema::Tables& t) {
         sos.next();
     }
     return rows;
+}
+
+void forEachLine(schema::Tables& t, Dataset& lines, platform::db::DataSource& master,
+                 const std::function<void()>& visit) {
+    if (lines.modified()) lines.post();
+    if (lines.isEmpty()) return;
+    const Dataset::Bookmark current = lines.bookmark();
+    linkComposition(t, master);
+    lines.first();
+    while (!lines.eof()) {
+        visit();
+        lines.next();
+    }
+    if (lines.bookmarkValid(current)) lines.gotoBookmark(current);
 }
 
 std::vector<qint64> targetElements(schema::Tables& t) {

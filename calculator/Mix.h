@@ -5,6 +5,7 @@
 // A dose in g/l times an element's content in percent times 10 is mg/l; an oxide's content counts
 // towards its plain element times the coefficient.
 #include <QtGlobal>
+#include <functional>
 #include <vector>
 
 #include "platform/db/DataSource.h"
@@ -27,6 +28,11 @@ using Composition = std::vector<CompositionRow>;
 void addContribution(const Composition& composition, double dose, const std::vector<qint64>& elements,
                      std::vector<double>& sum);
 
+// The results of `doses` (one per line of `lines`) as the calculation gives them: line by line, a
+// line without a dose adding nothing, each sum rounded to 4 places.
+std::vector<double> resultsOf(const std::vector<Composition>& lines, const std::vector<double>& doses,
+                              const std::vector<qint64>& elements);
+
 // A strength column's value: a target in mg/l at `strength` percent, as the "В…%" and "Ц…%"
 // columns show it.
 double scaledTarget(double target, int strength);
@@ -35,6 +41,11 @@ double scaledTarget(double target, int strength);
 void linkComposition(schema::Tables& t, platform::db::DataSource& master);
 // The composition view's rows for the current line, in order.
 Composition readComposition(schema::Tables& t);
+// Visits every line of `lines` (the working solution or a saved one, shown by `master`) in order,
+// with the composition view linked to `master`: `visit` reads the current line and its
+// readComposition(). A pending edit of the lines is posted first; they keep their current row.
+void forEachLine(schema::Tables& t, platform::db::Dataset& lines, platform::db::DataSource& master,
+                 const std::function<void()>& visit);
 // The element of every target row of the current crop, in the grid's order.
 std::vector<qint64> targetElements(schema::Tables& t);
 

@@ -93,25 +93,19 @@ StockPlan readStockPlan(schema::Tables& t, StockSource source, int strength, dou
     const Field dose = saved ? t.fields.T_save_rar.kol : t.fields.T_rachet.kol;
 
     const std::vector<qint64> elements = targetElements(t);
-    std::vector<double> sum(elements.size(), 0.0);
-    if (lines.modified()) lines.post();
-    if (!lines.isEmpty()) {
-        const ElementSymbols symbols = elementSymbols(t);
-        const Dataset::Bookmark current = lines.bookmark();
-        linkComposition(t, saved ? t.DS_SAVE_RAR : t.DS_rachet);
-        lines.first();
-        while (!lines.eof()) {
-            const Composition composition = readComposition(t);
-            StockLine line{fertilizer.asInteger(), name.asString(), dose.asFloat(),
-                           tankRule(heldElements(composition, symbols))};
-            line.tank = line.rule.tank;
-            // As the calculation adds them up: line by line, composition row by row.
-            if (line.dose != 0) addContribution(composition, line.dose, elements, sum);
-            plan.lines.push_back(line);
-            lines.next();
-        }
-        if (lines.bookmarkValid(current)) lines.gotoBookmark(current);
-    }
+    const ElementSymbols symbols = elementSymbols(t);
+    std::vector<Composition> compositions;
+    std::vector<double> doses;
+    forEachLine(t, lines, saved ? t.DS_SAVE_RAR : t.DS_rachet, [&] {
+        compositions.push_back(readComposition(t));
+        StockLine line{fertilizer.asInteger(), name.asString(), dose.asFloat(),
+                       tankRule(heldElements(compositions.back(), symbols))};
+        line.tank = line.rule.tank;
+        doses.push_back(line.dose);
+        plan.lines.push_back(line);
+    });
+    // As the calculation adds them up: line by line, composition row by row.
+    const std::vector<double> results = resultsOf(compositions, doses, elements);
 
     const auto& konc = t.fields.ADOTable2;
     for (int i = 0; i < int(elements.size()); ++i) {
@@ -119,7 +113,7 @@ StockPlan readStockPlan(schema::Tables& t, StockSource source, int strength, dou
         e.symbol = konc.name_el.valueAt(i).toString().trimmed();
         e.vega = scaledTarget(konc.vega.valueAt(i).toDouble(), strength);
         e.cvet = scaledTarget(konc.cvet.valueAt(i).toDouble(), strength);
-        if (!plan.lines.empty()) e.result = roundToPlaces(sum[size_t(i)], 4);
+        if (!plan.lines.empty()) e.result = results[size_t(i)];
         plan.elements.push_back(e);
     }
     plan.ec = estimateEc(plan.elements);
