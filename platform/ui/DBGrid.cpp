@@ -581,6 +581,22 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
     }
 }
 
+bool DBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    // A click on the selected row opens its editor only after the double-click interval, when the
+    // view calls edit(current, AllEditTriggers, no event). By then the person may have gone on to
+    // another control and be typing there: an editor opening now would take those keys. The click's
+    // edit lapses with the focus.
+    if (m_clickEditPending && trigger == AllEditTriggers && !event) {
+        m_clickEditPending = false;
+        // The window's focus, not the application's: an inactive window takes no keys either way.
+        QWidget* focus = window()->focusWidget();
+        if (focus && focus != this && !isAncestorOf(focus)) return true;  // handled: nothing to open
+    }
+    const bool result = QTableView::edit(index, trigger, event);
+    if (trigger == SelectedClicked) m_clickEditPending = result && state() != EditingState;
+    return result;
+}
+
 void DBGrid::keyPressEvent(QKeyEvent* event) {
     syncIfPending();
     if (state() != QAbstractItemView::EditingState) {

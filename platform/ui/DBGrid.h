@@ -84,6 +84,7 @@ class DBGrid : public QTableView {
 
   protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -115,6 +116,7 @@ class DBGrid : public QTableView {
     bool m_keyboardInsertDelete = false;
     bool m_applyingCurrent = false;
     bool m_applyingWidths = false;
+    bool m_clickEditPending = false;
 };
 
 // postPendingEdit() for every grid of every window: before the tables are read again, nothing a

@@ -1,6 +1,7 @@
 """What becomes of an edit when its window is closed: a value typed (confirmed with Enter or still
 in the open cell editor) is written to its own row before the window closes, and a value that
 cannot be stored keeps the window open with a message."""
+import time
 import unittest
 
 from velmora_e2e import Case, setUpModule, tearDownModule  # noqa: F401  (the module's X server)
@@ -87,6 +88,27 @@ class Edits(Case):
                                  % elements[-1][0]), elements)
         self.assertEqual(self.db("SELECT Smallname_element FROM T_element WHERE id_element > %d"
                                  % elements[-1][0]), [("Se",)])
+
+    def test_keys_typed_after_a_click_on_the_current_row_stay_where_they_are_typed(self):
+        # A click on the row that is already current opens its editor a moment later (a double
+        # click could still come). Gone on to another grid within that moment, the keys typed there
+        # stay there, and the first grid opens no editor of its own.
+        app = self.start()
+        self.open(app, "Form4", "Form1/RzButton2")
+        crops, solution = "Form4/dxDBGrid6", "Form4/dxDBGrid2"
+        crop_names = self.db("SELECT id_kult, name_kult FROM T_kult ORDER BY id_kult")
+        app.click_cell(crops, app.grid(crops)["currentRow"], "Название")
+        app.edit_cell(solution, app.row_of(solution, "Название удобрения", "Сульфат калия (K2SO4)"),
+                      "Кол-во г/л.", "0", confirm=None)
+        time.sleep(1.0)  # well past the double-click interval
+        app.type(",3")
+        app.wait(lambda: app.grid(solution).get("editorText") == "0,3", "the dose editor to show 0,3")
+        self.assertFalse(app.grid(crops)["editing"])
+        app.key("Return")
+        app.close_box("Form4")  # posts the row
+        app.wait_window_gone("Form4")
+        self.assertEqual(self.db_value("SELECT kol FROM t_rachet WHERE id_udobra = 14"), 0.3)
+        self.assertEqual(self.db("SELECT id_kult, name_kult FROM T_kult ORDER BY id_kult"), crop_names)
 
     def test_a_value_that_cannot_be_stored_keeps_the_window_open(self):
         app = self.start()
