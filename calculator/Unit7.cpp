@@ -24,6 +24,7 @@ TForm7::TForm7(session::Session& session, QWidget* parent)
     setObjectName(QStringLiteral("Form7"));
     setWindowFlags(Qt::Window | Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     platform::ui::setOuterSize(this, 400, 560);
+    platform::ui::centerOnScreen(this);
     ui->dxDBGrid1->setColumns({{QStringLiteral("Удобрение"), 270}, {QStringLiteral("г/л"), 80, kNumber}});
     ui->dxDBGrid2->setColumns({{QStringLiteral("Элемент"), 80},
                                {QStringLiteral("Цель"), 80, kNumber},
@@ -48,10 +49,6 @@ void TForm7::open() { platform::ui::showOrRaise(this); }
 
 void TForm7::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!m_placed) {
-        platform::ui::centerOnScreen(this);
-        m_placed = true;
-    }
     // What was found last time may no longer fit the working solution, the crop or the strength.
     forgetProposal();
 }

@@ -36,5 +36,4 @@ class TForm7 final : public QWidget {
     std::unique_ptr<Ui::TForm7> ui;
     session::Session& m_session;
     std::unique_ptr<calc::DoseProposal> m_proposal;  // what "Подобрать" found, until it is stale
-    bool m_placed = false;
 };

@@ -36,6 +36,7 @@ TForm8::TForm8(session::Session& session, QWidget* parent)
     setObjectName(QStringLiteral("Form8"));
     setWindowFlags(Qt::Window | Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     platform::ui::setOuterSize(this, 480, 440);
+    platform::ui::centerOnScreen(this);
     ui->SpinEdit1->setIntegersOnly(true);
     ui->SpinEdit1->setRange(10, 500);
     ui->SpinEdit1->setSingleStep(10);
@@ -86,10 +87,6 @@ void TForm8::open() { platform::ui::showOrRaise(this); }
 
 void TForm8::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!m_placed) {
-        platform::ui::centerOnScreen(this);
-        m_placed = true;
-    }
     platform::ui::runHandler([this] {
         // A dose still being typed in the calculator belongs to the solution.
         platform::ui::postPendingGridEdits();

@@ -45,5 +45,4 @@ class TForm8 final : public QWidget {
     calc::StockPlan m_plan;
     QHash<qint64, calc::Tank> m_chosen;  // the user's tank per fertilizer, for as long as the program runs
     platform::ui::DeferredCall m_reread;
-    bool m_placed = false;
 };
